@@ -1,0 +1,5 @@
+#include "feed/GetData.h"
+
+GetData::GetData() {
+    setObjectName(QStringLiteral("GetData"));
+}

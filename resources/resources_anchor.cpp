@@ -1,0 +1,1 @@
+// Anchors the resource object library; the images are compiled in by qt_add_resources.

@@ -1,0 +1,78 @@
+#include "runtime/Windows.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <unordered_map>
+
+namespace {
+std::unordered_map<std::type_index, QPointer<Form>>& registry() {
+    static std::unordered_map<std::type_index, QPointer<Form>> r;
+    return r;
+}
+
+void remove(Form* form) {
+    auto& r = registry();
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (it->second == form) {
+            r.erase(it);
+            return;
+        }
+    }
+}
+} // namespace
+
+Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+Form::~Form() {
+    remove(this);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    windows::unload(this);
+}
+
+bool unloadForm(Form* form) {
+    if (!form || form->m_unloading) return true;
+    bool cancel = false;
+    form->formQueryUnload(cancel);
+    if (cancel) return false;
+    form->formUnload(cancel);
+    if (cancel) return false;
+    form->m_unloading = true;
+    remove(form);
+    form->hide();
+    form->deleteLater();
+    return true;
+}
+
+namespace windows {
+
+Form* find(std::type_index type) {
+    auto& r = registry();
+    auto it = r.find(type);
+    if (it == r.end()) return nullptr;
+    if (it->second.isNull()) {
+        r.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void add(std::type_index type, Form* form) {
+    registry()[type] = form;
+}
+
+bool unload(Form* form) {
+    return unloadForm(form);
+}
+
+void clear() {
+    registry().clear();
+}
+
+} // namespace windows

@@ -1,0 +1,60 @@
+#pragma once
+// Window registry. Each window class exists at most once and is created on
+// first touch: get<T>() creates it hidden and runs its load step; isLoaded<T>()
+// never creates; unload<T>() runs the query-unload and unload steps (either may
+// cancel) and destroys the window later, so a handler may unload its own
+// window and go on running.
+
+#include <QWidget>
+#include <typeindex>
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~Form() override;
+
+    // Steps of a window's life; the defaults do nothing.
+    virtual void formLoad() {}
+    virtual void formQueryUnload(bool& cancel) {}
+    virtual void formUnload(bool& cancel) {}
+
+protected:
+    // The platform's close request (close box, log-off) unloads the window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend bool unloadForm(Form* form);
+    bool m_unloading = false;
+};
+
+namespace windows {
+
+Form* find(std::type_index type);
+void add(std::type_index type, Form* form);
+
+template <class T> T* get() {
+    if (Form* f = find(typeid(T))) return static_cast<T*>(f);
+    auto* form = new T();
+    add(typeid(T), form);
+    form->formLoad();
+    return form;
+}
+
+template <class T> bool isLoaded() {
+    return find(typeid(T)) != nullptr;
+}
+
+// Unloads a window; returns false when its query-unload or unload step cancelled.
+bool unload(Form* form);
+template <class T> bool unload() {
+    Form* f = find(typeid(T));
+    return f ? unload(f) : true;
+}
+
+// Drops every window (end of the process): no steps run.
+void clear();
+
+} // namespace windows
+
+bool unloadForm(Form* form);

@@ -1,0 +1,26 @@
+#pragma once
+// Hot-key texts: the display name of a key combination and the stored form
+// "code,ctrl,alt,shift" (flags -1 held, 0 not held).
+
+#include <QString>
+#include <optional>
+
+namespace hotkey {
+
+inline const QString noKeyTag = QStringLiteral("46,0,0,0");
+inline const QString noKeyText = QStringLiteral("(空)");
+inline const QString needModifierText = QStringLiteral("(热键至少需要一个控制键)");
+
+struct Combo {
+    int code = 46;
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
+QString GetHotKeyName(int code, bool ctrl, bool alt, bool shift);
+QString tagOf(const Combo& c);
+// A stored form that does not split into four whole numbers gives nullopt.
+std::optional<Combo> parseTag(const QString& tag);
+
+} // namespace hotkey

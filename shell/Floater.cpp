@@ -1,0 +1,329 @@
+#include "shell/Floater.h"
+
+#include "feed/GetData.h"
+#include "platform/Alpha.h"
+#include "platform/Shell.h"
+#include "runtime/Pubstr.h"
+#include "runtime/Step.h"
+#include "runtime/Twips.h"
+#include "runtime/ValueText.h"
+#include "settings/HotkeySet.h"
+#include "shell/CountIP.h"
+#include "shell/Docking.h"
+#include "shell/ModGetRun.h"
+#include "shell/SettingsFile.h"
+#include "shell/StartUI.h"
+#include "shell/clsIniOp.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
+}
+
+QFont songti(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont arial(double points, bool bold = false) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+QLabel* makeImage(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+QTimer* makeTimer(QObject* parent, const char* name, int ms, bool running) {
+    auto* t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(ms);
+    if (running) t->start();
+    return t;
+}
+
+int32_t screenWidthTwips() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? twips::fromPx(s->geometry().width()) : 0;
+}
+
+int32_t screenHeightTwips() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? twips::fromPx(s->geometry().height()) : 0;
+}
+
+clsIniOp settingsStore() {
+    clsIniOp ini;
+    ini.setInipath(Pubstr::inAppPath(settingsfile::fileName));
+    return ini;
+}
+
+bool equalsNumber(const QString& text, double n) {
+    const auto v = vt::toNumber(text);
+    return v && *v == n;
+}
+
+} // namespace
+
+Floater::Floater() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Floater"));
+    setWindowTitle(QStringLiteral("Varnelo"));
+    setFixedSize(275, 45);
+    setMouseTracking(true);
+    m_picture = QImage(275, 45, QImage::Format_RGB32);
+    m_picture.fill(QColor(0x1c, 0x3f, 0x7a));
+
+    const QColor highlight = palette().color(QPalette::HighlightedText);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    Lmairujia = makeLabel(this, "Lmairujia", QStringLiteral("买入价:"), songti(11.25), highlight);
+    placeTwips(Lmairujia, 195, 230, 790, 220);
+    Linprice = makeLabel(this, "Linprice", QString(), arial(11.25), highlight);
+    placeTwips(Linprice, 990, 210, 790, 220);
+    Lmaichujia = makeLabel(this, "Lmaichujia", QStringLiteral("卖出价:"), songti(11.25), highlight);
+    placeTwips(Lmaichujia, 1920, 230, 790, 220);
+    Loutprice = makeLabel(this, "Loutprice", QString(), arial(11.25), highlight);
+    placeTwips(Loutprice, 2720, 210, 790, 220);
+    Uord = makeLabel(this, "Uord", QStringLiteral("\u2015"), arial(12, true), windowText);
+    placeTwips(Uord, 3600, 170, 150, 310);
+    ErrInfo = makeLabel(this, "ErrInfo", QString(), arial(9), highlight);
+    placeTwips(ErrInfo, 210, 450, 3495, 255);
+    ErrInfo->hide();
+
+    Image1 = makeImage(this, "Image1");
+    placeTwips(Image1, 3820, 75, 240, 225);
+    Image1->setToolTip(QStringLiteral("打开今日资讯"));
+    Image2 = makeImage(this, "Image2");
+    placeTwips(Image2, 30, 30, 195, 615);
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->hide();
+    Image3 = makeImage(this, "Image3");
+    placeTwips(Image3, 3720, 360, 375, 255);
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->setToolTip(QStringLiteral("打开功能面板"));
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    placeTwips(Picture1, 840, 1000, 375, 135);
+
+    for (QLabel* l : {Lmairujia, Linprice, Lmaichujia, Loutprice, Uord, Image1, Image2, Image3}) {
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+    }
+
+    Timer3 = makeTimer(this, "Timer3", 50, true);
+    Timer4 = makeTimer(this, "Timer4", 5000, false);
+    Timer5 = makeTimer(this, "Timer5", 1000, true);
+    Timer6 = makeTimer(this, "Timer6", 60000, true);
+    connect(Timer3, &QTimer::timeout, this, &Floater::onDockTick);
+    connect(Timer4, &QTimer::timeout, this, &Floater::onTopmostTick);
+    connect(Timer5, &QTimer::timeout, this, &Floater::onTrayTick);
+    connect(Timer6, &QTimer::timeout, this, &Floater::onMiniSiteTick);
+}
+
+Floater::~Floater() = default;
+
+int32_t Floater::Left() const {
+    return twips::fromPx(x());
+}
+int32_t Floater::Top() const {
+    return twips::fromPx(y());
+}
+int32_t Floater::Width() const {
+    return twips::fromPx(width());
+}
+int32_t Floater::Height() const {
+    return twips::fromPx(height());
+}
+void Floater::setLeft(int32_t t) {
+    move(twips::toPx(t), y());
+}
+void Floater::setTop(int32_t t) {
+    move(x(), twips::toPx(t));
+}
+
+void Floater::putOnTop() {
+    show();
+    raise();
+}
+
+void Floater::formLoad() {
+    windows::unload<StartUI>();
+    windows::get<HotkeySet>()->hide();
+    putOnTop();
+
+    const clsIniOp ini = settingsStore();
+    Pubstr::mainx = ini.Getstr(settingsfile::secPosition, QStringLiteral("mainx"), QString());
+    Pubstr::mainy = ini.Getstr(settingsfile::secPosition, QStringLiteral("mainy"), QString());
+    if (const auto p =
+            docking::repairStored(Pubstr::mainx, Pubstr::mainy, screenWidthTwips(), screenHeightTwips())) {
+        Pubstr::mainx = QString::number(p->left);
+        Pubstr::mainy = QString::number(p->top);
+        move(twips::toPx(p->left), twips::toPx(p->top));
+    }
+
+    reBg();
+    if (equalsNumber(Pubstr::trayicon, 1)) addTray();
+    if (equalsNumber(Pubstr::trayprice, 0)) Timer5->stop();
+    if (Pubstr::alwaystop == QLatin1String("1"))
+        Timer4->start();
+    else
+        Timer4->stop();
+    step([&] { SetWindowAlpha(this, static_cast<int32_t>(std::floor(vt::cdbl(Pubstr::alphano)))); });
+}
+
+void Floater::formUnload(bool& cancel) {
+    if (Form* splash = windows::find(typeid(StartUI))) UnhookRunOnce(splash);
+    if (equalsNumber(Pubstr::trayicon, 1)) delTray();
+    Timer3->stop();
+    const clsIniOp ini = settingsStore();
+    ini.Setstr(settingsfile::secPosition, QStringLiteral("mainx"), QString::number(Left()));
+    ini.Setstr(settingsfile::secPosition, QStringLiteral("mainy"), QString::number(Top()));
+    windows::unload<CountIP>();
+    windows::unload<GetData>();
+    windows::unload<StartUI>();
+}
+
+void Floater::reBg() {
+    // Skins and logo come with the image toolkit.
+    update();
+}
+
+void Floater::icbcChangeLogo() {}
+
+void Floater::icbcBackLogo() {}
+
+void Floater::addTray() {
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->show();
+}
+
+void Floater::delTray() {
+    delete m_tray;
+    m_tray = nullptr;
+}
+
+void Floater::TuoPrice() {}
+
+void Floater::gettext() {}
+
+void Floater::AlphaNumber() {}
+
+void Floater::showMenu() {}
+
+void Floater::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
+}
+
+void Floater::mousePressEvent(QMouseEvent* event) {
+    // Dragging starts once the mouse moves with the left button held, so
+    // clicks and double-clicks on the background still arrive.
+    setProperty("dragArmed", event->button() == Qt::LeftButton);
+}
+
+void Floater::mouseReleaseEvent(QMouseEvent* event) {
+    setProperty("dragArmed", false);
+    if (event->button() == Qt::RightButton) showMenu();
+}
+
+void Floater::mouseMoveEvent(QMouseEvent* event) {
+    Image1->clear();
+    Image2->show();
+    if (property("dragArmed").toBool() && (event->buttons() & Qt::LeftButton)) {
+        setProperty("dragArmed", false);
+        if (QWindow* w = windowHandle()) w->startSystemMove();
+    }
+}
+
+void Floater::mouseDoubleClickEvent(QMouseEvent*) {
+    Pubstr::topmostAllowed = 0;
+}
+
+bool Floater::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    auto* me = static_cast<QMouseEvent*>(event);
+    const bool priceLabel = watched == Linprice || watched == Loutprice || watched == Lmairujia ||
+                            watched == Lmaichujia || watched == Uord;
+    if (priceLabel && type == QEvent::MouseButtonDblClick) {
+        gettext();
+        return true;
+    }
+    if ((watched == Linprice || watched == Lmairujia || watched == Lmaichujia || watched == Uord) &&
+        type == QEvent::MouseMove && me->buttons() == Qt::RightButton) {
+        showMenu();
+        return true;
+    }
+    if (watched == Loutprice && type == QEvent::MouseButtonPress && me->button() == Qt::RightButton) {
+        showMenu();
+        return true;
+    }
+    if (watched == Image1 && type == QEvent::MouseMove) {
+        Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
+        return false;
+    }
+    if (watched == Image2 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        openInBrowser(Pubstr::bankUrl);
+        return true;
+    }
+    return false;
+}
+
+void Floater::onDockTick() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    const docking::Bar bar{Left(), Top(), Width(), Height(), frameGeometry()};
+    const docking::Move m = docking::dockTick(bar, QCursor::pos(), screenWidthTwips());
+    if (m.left) setLeft(*m.left);
+    if (m.top) setTop(*m.top);
+    if (m.show) {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void Floater::onTopmostTick() {
+    if (Pubstr::topmostAllowed == -1) putOnTop();
+}
+
+void Floater::onTrayTick() {
+    if (equalsNumber(Pubstr::trayprice, 1)) TuoPrice();
+}
+
+void Floater::onMiniSiteTick() {
+    const clsIniOp ini = settingsStore();
+    ini.Getstr(settingsfile::secPersonSet, QStringLiteral("minisite"), QString());
+    Timer6->stop();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The main price bar: a borderless 275 x 45 strip that floats above other
+// windows with the chosen bank's two prices, their captions and an up/down
+// mark. It docks at the top, left and right screen edges.
+
+#include "runtime/Windows.h"
+
+#include <QImage>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QTimer;
+class QSystemTrayIcon;
+
+class Floater : public Form {
+    Q_OBJECT
+public:
+    Floater();
+    ~Floater() override;
+
+    void formLoad() override;
+    void formUnload(bool& cancel) override;
+
+    // Public operations used by the other windows.
+    void addTray();
+    void reBg();
+    void delTray();
+    void icbcChangeLogo();
+    void icbcBackLogo();
+    void TuoPrice();
+    void gettext();
+    void AlphaNumber();
+
+    // Position and size in twips.
+    int32_t Left() const;
+    int32_t Top() const;
+    int32_t Width() const;
+    int32_t Height() const;
+    void setLeft(int32_t twips);
+    void setTop(int32_t twips);
+
+    // The skin with frame and logo drawn in: the bar's persistent background.
+    const QImage& picture() const { return m_picture; }
+
+    QLabel* Lmairujia = nullptr;
+    QLabel* Linprice = nullptr;
+    QLabel* Lmaichujia = nullptr;
+    QLabel* Loutprice = nullptr;
+    QLabel* Uord = nullptr;
+    QLabel* ErrInfo = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QWidget* Picture1 = nullptr;
+    QTimer* Timer3 = nullptr;
+    QTimer* Timer4 = nullptr;
+    QTimer* Timer5 = nullptr;
+    QTimer* Timer6 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onDockTick();
+    void onTopmostTick();
+    void onTrayTick();
+    void onMiniSiteTick();
+    void showMenu();
+    void putOnTop();
+
+    QImage m_picture;
+    QSystemTrayIcon* m_tray = nullptr;
+};

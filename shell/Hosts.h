@@ -1,0 +1,27 @@
+#pragma once
+// Server addresses and accounts, kept in hosts.ini in the program folder
+// (section [Hosts]). A missing key gets its built-in default written back.
+// Passwords are stored protected for the current user.
+
+#include <QString>
+
+namespace hosts {
+
+inline const QString fileName = QStringLiteral("hosts.ini");
+inline const QString section = QStringLiteral("Hosts");
+
+// Keys.
+inline const QString DataHost = QStringLiteral("DataHost");
+inline const QString WebHost = QStringLiteral("WebHost");
+inline const QString HomePage = QStringLiteral("HomePage");
+inline const QString InfoHost = QStringLiteral("InfoHost");
+inline const QString IcbcHost = QStringLiteral("IcbcHost");
+inline const QString IcbcVipHost = QStringLiteral("IcbcVipHost");
+inline const QString BocHost = QStringLiteral("BocHost");
+inline const QString CcbHost = QStringLiteral("CcbHost");
+
+QString value(const QString& key);
+// "http://" + the host of `key` + path.
+QString httpUrl(const QString& key, const QString& path);
+
+} // namespace hosts

@@ -1,0 +1,118 @@
+#include "runtime/Gbk.h"
+#include "runtime/Step.h"
+#include "runtime/ValueText.h"
+
+#include <QTest>
+
+class TstValueText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void format_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half up") << 2.675 << "0.00"
+                                 << "2.68";
+        QTest::newRow("half away negative") << -2.675 << "0.00"
+                                            << "-2.68";
+        QTest::newRow("0.125") << 0.125 << "0.00"
+                               << "0.13";
+        QTest::newRow("0.005") << 0.005 << "0.00"
+                               << "0.01";
+        QTest::newRow("small negative to zero") << -0.001 << "0.00"
+                                                << "0.00";
+        QTest::newRow("carry") << 9.995 << "0.00"
+                               << "10.00";
+        QTest::newRow("large") << 1234567.891 << "0.00"
+                               << "1234567.89";
+        QTest::newRow("four") << 6.83125 << "0.0000"
+                              << "6.8313";
+        QTest::newRow("percent") << 0.012345 << "0.00%"
+                                 << "1.23%";
+        QTest::newRow("percent negative") << -0.00125 << "0.00%"
+                                          << "-0.13%";
+        QTest::newRow("whole") << 2.5 << "0"
+                               << "3";
+        QTest::newRow("zero") << 0.0 << "0.00"
+                              << "0.00";
+    }
+    void format() {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(vt::format(value, pattern), expected);
+    }
+
+    void formatText() {
+        QCOMPARE(vt::formatText(QStringLiteral("281.456"), QStringLiteral("0.00")), QStringLiteral("281.46"));
+        QCOMPARE(vt::formatText(QStringLiteral("--"), QStringLiteral("0.00")), QStringLiteral("--"));
+        QCOMPARE(vt::formatText(QString(), QStringLiteral("0.00%")), QString());
+    }
+
+    void numberText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 800.0 << "800";
+        QTest::newRow("fraction") << 0.4 << "0.4";
+        QTest::newRow("negative") << -12.5 << "-12.5";
+        QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("15 digits") << 123456.789012345678 << "123456.789012346";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("huge") << 1e20 << "1E+20";
+    }
+    void numberText() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(vt::numberText(value), expected);
+    }
+
+    void reading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("lenient");
+        QTest::addColumn<bool>("strictOk");
+        QTest::newRow("plain") << "12.5" << 12.5 << true;
+        QTest::newRow("blanks") << " 3 " << 3.0 << true;
+        QTest::newRow("trailing junk") << "12abc" << 12.0 << false;
+        QTest::newRow("words") << "abc" << 0.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("exponent") << "1e3" << 1000.0 << true;
+        QTest::newRow("sign") << "-0.5" << -0.5 << true;
+        QTest::newRow("leading point") << ".5" << 0.5 << true;
+    }
+    void reading() {
+        QFETCH(QString, text);
+        QFETCH(double, lenient);
+        QFETCH(bool, strictOk);
+        QCOMPARE(vt::val(text), lenient);
+        QCOMPARE(vt::toNumber(text).has_value(), strictOk);
+        QCOMPARE(step([&] { vt::cdbl(text); }), strictOk);
+    }
+
+    void wholeNumbers() {
+        QCOMPARE(vt::cint(2.5), int16_t(2));
+        QCOMPARE(vt::cint(3.5), int16_t(4));
+        QCOMPARE(vt::cint(-2.5), int16_t(-2));
+        QCOMPARE(vt::cint(QStringLiteral("25.6")), int16_t(26));
+        QVERIFY(!step([] { vt::cint(40000.0); }));
+        QVERIFY(!step([] { vt::cint(QStringLiteral("x")); }));
+        QCOMPARE(vt::clng(40000.0), int32_t(40000));
+    }
+
+    void gbk() {
+        const QString text = QStringLiteral("工行 ICBC 买入价");
+        const QByteArray bytes = gbk::encode(text);
+        QCOMPARE(bytes.size(), 16); // 5 Chinese characters of 2 bytes, 6 ASCII
+        QCOMPARE(gbk::decode(bytes), text);
+        // A broken byte is carried through as a replacement, the rest survives.
+        QCOMPARE(gbk::decode(QByteArray("ab\xff"
+                                        "cd")),
+                 QStringLiteral("ab\uFFFDcd"));
+        QCOMPARE(gbk::decode(bytes.left(bytes.size() - 1)).left(8), text.left(8));
+        // Cuts fall at character boundaries.
+        QCOMPARE(gbk::cutToBytes(QStringLiteral("买入价"), 5), QStringLiteral("买入"));
+        QCOMPARE(gbk::cutToBytes(QStringLiteral("a买"), 2), QStringLiteral("a"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstValueText)
+#include "tst_valuetext.moc"

@@ -1,0 +1,149 @@
+// The program as a process: its first start in an empty folder, the hand-over
+// to the updater, and the single-instance guard.
+
+#include "../support/DataServer.h"
+#include "runtime/Pubstr.h"
+#include "shell/ModGetRun.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(data);
+}
+} // namespace
+
+class TstInstance : public QObject {
+    Q_OBJECT
+    DataServer m_server;
+    QTemporaryDir m_runtime;
+
+    // A program folder with Varnelo and hosts.ini pointing at the test server.
+    std::unique_ptr<QTemporaryDir> programFolder() {
+        auto dir = std::make_unique<QTemporaryDir>();
+        QFile::copy(QStringLiteral(VARNELO_BIN_DIR "/Varnelo"), dir->filePath(QStringLiteral("Varnelo")));
+        writeFile(dir->filePath(QStringLiteral("hosts.ini")),
+                  "[Hosts]\r\nDataHost=" + m_server.hostPort().toUtf8() + "\r\n");
+        return dir;
+    }
+
+    void startProgram(QProcess& p, const QTemporaryDir& dir) {
+        p.setWorkingDirectory(dir.path());
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(dir.filePath(QStringLiteral("Varnelo")), {});
+        QVERIFY(p.waitForStarted());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_server.isRunning());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_runtime.filePath(QStringLiteral("config")).toLocal8Bit());
+    }
+
+    void init() { m_server.control(QStringLiteral("reset=1&clearlog=1")); }
+
+    void firstStartInAnEmptyFolder() {
+        auto dir = programFolder();
+        QProcess p;
+        startProgram(p, *dir);
+        const QString settings = dir->filePath(QStringLiteral("OptionSet.ini"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(settings).contains("qidong=0"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QStringLiteral("/Count/V16test.html?ver=20091221")),
+                                 10000);
+        QVERIFY(m_server.log().contains(QStringLiteral("GET /verinfo/ver.inf")));
+        const QByteArray text = readFile(settings);
+        QVERIFY(text.startsWith("[Position]\r\nmainx=800\r\nmainy=800\r\n[PersonSet]\r\npricese=2\r\n"));
+        QVERIFY(text.contains("proxypwd=\r\nminisite=0\r\n[System]\r\n"));
+        QVERIFY(text.contains(QByteArray("musiclink=" + dir->filePath(QStringLiteral("clock.wav")).toUtf8() +
+                                         "\r\nlinknum=0\r\nqidong=0\r\n[Cang]\r\n")));
+        QCOMPARE(readFile(dir->filePath(QStringLiteral("update.ini"))),
+                 QByteArray("[BaseInfo]\r\nupdate.ini=1.6\r\n"));
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        p.waitForFinished();
+    }
+
+    void newerVersionHandsOverToTheUpdater() {
+        m_server.control(QStringLiteral("version=7"));
+        auto dir = programFolder();
+        const QString marker = dir->filePath(QStringLiteral("update-started"));
+        writeFile(dir->filePath(QStringLiteral("Update")),
+                  "#!/bin/sh\ntouch \"$(dirname \"$0\")/update-started\"\n");
+        QFile::setPermissions(dir->filePath(QStringLiteral("Update")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess p;
+        startProgram(p, *dir);
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitCode(), 0);
+        QTRY_VERIFY(QFile::exists(marker));
+        QVERIFY(!m_server.log().contains(QStringLiteral("/Count/")));
+    }
+
+    void missingUpdaterTakesTheNormalRoad() {
+        m_server.control(QStringLiteral("version=7"));
+        auto dir = programFolder();
+        QProcess p;
+        startProgram(p, *dir);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QStringLiteral("/Count/V16test.html")), 10000);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        p.waitForFinished();
+    }
+
+    void secondStartTellsTheFirst() {
+        auto dir = programFolder();
+        Pubstr::setAppPath(dir->path());
+        QVERIFY(IsFirstInstance());
+        QWidget hooked;
+        HookRunOnce(&hooked);
+
+        QString notice;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w);
+                    box && box->objectName() == QLatin1String("RunOnceNotice")) {
+                    notice = box->text();
+                    box->accept();
+                }
+            }
+        });
+        closer.start(50);
+
+        QProcess second;
+        startProgram(second, *dir);
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(!notice.isEmpty());
+        QCOMPARE(notice,
+                 QStringLiteral(
+                     "Varnelo已经在运行了! 您是否设置了老板键将Pello隐藏了呢?\r\n\r\n您的老板键设置是:(空)"));
+        // The second start wrote nothing.
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("update.ini"))));
+
+        // Once unhooked, a new start runs as a first instance and is not announced.
+        notice.clear();
+        UnhookRunOnce(&hooked);
+        QProcess third;
+        startProgram(third, *dir);
+        QVERIFY(!third.waitForFinished(2000));
+        QVERIFY(notice.isEmpty());
+        third.kill();
+        third.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TstInstance)
+#include "tst_instance.moc"

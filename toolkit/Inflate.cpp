@@ -1,0 +1,510 @@
+#include "toolkit/Inflate.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Table entry layout (32 bits):
+//   bits 0-3   code length in bits (the whole code, also for sub-table entries)
+//   bit 4      invalid symbol (literal/length 286 and 287)
+//   bit 5      end of block
+//   bit 6      literal, value in bits 16-23
+//   bit 7      link to a sub-table: bits 8-12 its index bits, bits 16-31 its offset
+//   bits 8-12  extra-bit count of a length or distance code
+//   bits 16-31 literal, base length, base distance or plain symbol
+constexpr uint32_t kInvalid = 1u << 4;
+constexpr uint32_t kEnd = 1u << 5;
+constexpr uint32_t kLiteral = 1u << 6;
+constexpr uint32_t kSubTable = 1u << 7;
+
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                  67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+// Codes 30 and 31 are the two further distance codes of Deflate64.
+constexpr std::array<uint16_t, 32> kDistBase = {
+    1,   2,   3,   4,   5,    7,    9,    13,   17,   25,   33,   49,    65,    97,    129,   193,
+    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr std::array<uint8_t, 32> kDistExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
+                                                7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+uint32_t ReverseBits(uint32_t code, int n) {
+    uint32_t r = 0;
+    for (int i = 0; i < n; ++i) {
+        r = (r << 1) | (code & 1);
+        code >>= 1;
+    }
+    return r;
+}
+
+uint32_t makeEntry(Inflater::TableKind kind, int sym, int len) {
+    uint32_t e = uint32_t(len);
+    switch (kind) {
+    case Inflater::TableKind::CodeLength:
+        return e | (uint32_t(sym) << 16);
+    case Inflater::TableKind::LiteralLength:
+        if (sym < 256) return e | kLiteral | (uint32_t(sym) << 16);
+        if (sym == 256) return e | kEnd;
+        if (sym > 285) return e | kInvalid;
+        return e | (uint32_t(kLengthExtra[sym - 257]) << 8) | (uint32_t(kLengthBase[sym - 257]) << 16);
+    case Inflater::TableKind::Distance:
+        return e | (uint32_t(kDistExtra[sym]) << 8) | (uint32_t(kDistBase[sym]) << 16);
+    }
+    return e | kInvalid;
+}
+
+} // namespace
+
+// Working state of one Inflate call.
+struct Inflater::State {
+    const uint8_t* inStart = nullptr;
+    const uint8_t* in = nullptr; // next byte not yet in the bit buffer
+    const uint8_t* inEnd = nullptr;
+    uint64_t bitBuf = 0; // oldest bit lowest; bits above bitCount are zero or the next input bits
+    unsigned bitCount = 0;
+    // Bit position up to which a byte-at-a-time reader would have loaded input: the stored-block
+    // length check counts the bytes left after it. Kept exactly near the end of the input.
+    qint64 reach = 0;
+    uint8_t* out = nullptr;
+    uint8_t* outPos = nullptr;
+    uint8_t* outEnd = nullptr; // one past the last usable byte
+    bool overflow = false;
+    const Table* lit = nullptr;
+    const Table* dist = nullptr;
+    int result = Done;
+
+    qint64 totalBits() const { return qint64(inEnd - inStart) * 8; }
+    qint64 consumedBits() const { return qint64(in - inStart) * 8 - bitCount; }
+    // Near the end of the input bytes are loaded one at a time and the reach is kept.
+    bool tail() const { return inEnd - in < 16; }
+
+    void refill() {
+        if (inEnd - in >= 16) {
+            uint64_t v;
+            std::memcpy(&v, in, 8);
+            bitBuf |= v << bitCount;
+            in += (63 - bitCount) >> 3;
+            bitCount |= 56;
+        } else {
+            while (bitCount <= 56 && in < inEnd) {
+                bitBuf |= uint64_t(*in++) << bitCount;
+                bitCount += 8;
+            }
+        }
+    }
+    // Records that n bits are asked for at the current position.
+    void note(unsigned n) {
+        qint64 want = std::min((consumedBits() + n + 7) & ~qint64(7), totalBits());
+        reach = std::max(reach, want);
+    }
+    void drop(unsigned n) {
+        bitBuf >>= n;
+        bitCount -= n;
+    }
+    // The next n (<= 16) bits, or -1 when the input ends first.
+    int getBits(unsigned n) {
+        note(n);
+        if (bitCount < n) refill();
+        if (bitCount < n) return -1;
+        int v = int(bitBuf & ((uint64_t(1) << n) - 1));
+        drop(n);
+        return v;
+    }
+    // The symbol entry of the next code of `t`, consumed; 0 when the input ends inside the code.
+    uint32_t decode(const Table& t) {
+        note(unsigned(t.maxLen));
+        if (bitCount < unsigned(t.maxLen)) refill();
+        uint32_t e = t.entries[bitBuf & ((1u << t.rootBits) - 1)];
+        if (e & kSubTable)
+            e = t.entries[(e >> 16) + ((bitBuf >> t.rootBits) & ((1u << ((e >> 8) & 31)) - 1))];
+        unsigned len = e & 15;
+        if (len > bitCount) return 0;
+        drop(len);
+        return e;
+    }
+};
+
+int Inflater::BuildHuffmanTable(Table& table, const uint8_t* lengths, int count, TableKind kind) {
+    constexpr int kMaxSymbols = 320;
+    if (count < 0 || count > kMaxSymbols) return -1;
+    int lenCount[16] = {};
+    for (int i = 0; i < count; ++i)
+        ++lenCount[lengths[i] & 15];
+    int maxLen = 0;
+    int minLen = 0;
+    for (int b = 1; b < 16; ++b) {
+        if (lenCount[b] == 0) continue;
+        if (minLen == 0) minLen = b;
+        maxLen = b;
+    }
+    int left = 1;
+    for (int b = 1; b <= maxLen; ++b) {
+        left = 2 * left - lenCount[b];
+        if (left < 0) return left;
+    }
+    if (left != 0) return left;
+
+    const int maxRoot = kind == TableKind::LiteralLength ? 10 : kind == TableKind::Distance ? 8 : 7;
+    const int root = std::min(maxLen, maxRoot);
+    const uint32_t rootSize = 1u << root;
+    const uint32_t rootMask = rootSize - 1;
+
+    uint32_t nextCode[16] = {};
+    uint32_t code = 0;
+    lenCount[0] = 0;
+    for (int b = 1; b <= maxLen; ++b) {
+        code = (code + uint32_t(lenCount[b - 1])) << 1;
+        nextCode[b] = code;
+    }
+
+    std::array<uint32_t, kMaxSymbols> rev{};
+    std::array<uint8_t, 1024> subBits{};
+    for (int s = 0; s < count; ++s) {
+        int len = lengths[s] & 15;
+        if (len == 0) continue;
+        rev[size_t(s)] = ReverseBits(nextCode[len]++, len);
+        if (len > root) {
+            uint32_t p = rev[size_t(s)] & rootMask;
+            subBits[p] = uint8_t(std::max<int>(subBits[p], len - root));
+        }
+    }
+
+    table.entries.assign(rootSize, 0);
+    uint32_t offset = rootSize;
+    for (uint32_t p = 0; p < rootSize; ++p) {
+        if (!subBits[p]) continue;
+        table.entries[p] = kSubTable | (uint32_t(subBits[p]) << 8) | (offset << 16);
+        offset += 1u << subBits[p];
+    }
+    table.entries.resize(offset, 0);
+
+    for (int s = 0; s < count; ++s) {
+        int len = lengths[s] & 15;
+        if (len == 0) continue;
+        uint32_t e = makeEntry(kind, s, len);
+        uint32_t r = rev[size_t(s)];
+        if (len <= root) {
+            for (uint32_t i = r; i < rootSize; i += 1u << len)
+                table.entries[i] = e;
+        } else {
+            uint32_t p = r & rootMask;
+            uint32_t base = table.entries[p] >> 16;
+            uint32_t size = 1u << subBits[p];
+            for (uint32_t i = r >> root; i < size; i += 1u << (len - root))
+                table.entries[base + i] = e;
+        }
+    }
+    table.rootBits = root;
+    table.maxLen = maxLen;
+    table.minLen = minLen;
+    return 0;
+}
+
+int Inflater::BuildFixedTrees(State& s) {
+    if (!m_fixedTablesBuilt) {
+        uint8_t lens[288];
+        std::fill(lens, lens + 144, 8);
+        std::fill(lens + 144, lens + 256, 9);
+        std::fill(lens + 256, lens + 280, 7);
+        std::fill(lens + 280, lens + 288, 8);
+        if (BuildHuffmanTable(m_fixedLit, lens, 288, TableKind::LiteralLength) != 0) return -1;
+        std::fill(lens, lens + 32, 5);
+        int r = BuildHuffmanTable(m_fixedDist, lens, 32, TableKind::Distance);
+        m_fixedTablesBuilt = true;
+        ++m_fixedBuilds;
+        if (r != 0) return r;
+    }
+    s.lit = &m_fixedLit;
+    s.dist = &m_fixedDist;
+    return 0;
+}
+
+namespace {
+// BuildDynamicTrees: the input ended inside the block header (not a tree failure).
+constexpr int kHeaderCut = INT_MIN;
+} // namespace
+
+// 0 built; kHeaderCut the input ended inside the header; other values are tree failures.
+int Inflater::BuildDynamicTrees(State& s) {
+    int hlit = s.getBits(5);
+    int hdist = s.getBits(5);
+    int hclen = s.getBits(4);
+    if (hlit < 0 || hdist < 0 || hclen < 0) return kHeaderCut;
+    hlit += 257;
+    hdist += 1;
+    hclen += 4;
+
+    uint8_t clens[19] = {};
+    for (int i = 0; i < hclen; ++i) {
+        int v = s.getBits(3);
+        if (v < 0) return kHeaderCut;
+        clens[kCodeLengthOrder[size_t(i)]] = uint8_t(v);
+    }
+    if (BuildHuffmanTable(m_codeLen, clens, 19, TableKind::CodeLength) != 0) return -1;
+
+    const int total = hlit + hdist;
+    uint8_t lens[320] = {};
+    int n = 0;
+    while (n < total) {
+        uint32_t e = s.decode(m_codeLen);
+        if (e == 0) return kHeaderCut;
+        int sym = int(e >> 16);
+        if (sym < 16) {
+            lens[n++] = uint8_t(sym);
+            continue;
+        }
+        int fill = 0;
+        int rep = 0;
+        if (sym == 16) {
+            if (n == 0) return -5;
+            int v = s.getBits(2);
+            if (v < 0) return kHeaderCut;
+            fill = lens[n - 1];
+            rep = 3 + v;
+        } else if (sym == 17) {
+            int v = s.getBits(3);
+            if (v < 0) return kHeaderCut;
+            rep = 3 + v;
+        } else {
+            int v = s.getBits(7);
+            if (v < 0) return kHeaderCut;
+            rep = 11 + v;
+        }
+        if (n + rep > total) return -6;
+        std::memset(lens + n, fill, size_t(rep));
+        n += rep;
+    }
+    if (BuildHuffmanTable(m_dynLit, lens, hlit, TableKind::LiteralLength) != 0) return -1;
+    int r = BuildHuffmanTable(m_dynDist, lens + hlit, hdist, TableKind::Distance);
+    if (r != 0) return r;
+    s.lit = &m_dynLit;
+    s.dist = &m_dynDist;
+    return 0;
+}
+
+namespace {
+
+inline void copyMatch(uint8_t* dst, unsigned dist, unsigned len) {
+    const uint8_t* src = dst - dist;
+    if (dist >= 8) {
+        // 8 bytes at a time; may write up to 7 bytes past the match into the slack.
+        uint8_t* end = dst + len;
+        do {
+            uint64_t v;
+            std::memcpy(&v, src, 8);
+            std::memcpy(dst, &v, 8);
+            src += 8;
+            dst += 8;
+        } while (dst < end);
+    } else if (dist == 1) {
+        std::memset(dst, *src, len);
+    } else {
+        for (unsigned i = 0; i < len; ++i)
+            dst[i] = src[i];
+    }
+}
+
+} // namespace
+
+// Decodes the symbols of one Huffman block. Returns 0 at the end of the block, -1 on a failure; sets
+// s.overflow when the output is full.
+template <bool Deflate64> int Inflater::decodeBlock(State& s) {
+    const uint32_t* litTab = s.lit->entries.data();
+    const uint32_t* distTab = s.dist->entries.data();
+    const unsigned litRoot = unsigned(s.lit->rootBits);
+    const uint64_t litMask = (uint64_t(1) << litRoot) - 1;
+    const unsigned distRoot = unsigned(s.dist->rootBits);
+    const uint64_t distMask = (uint64_t(1) << distRoot) - 1;
+    const unsigned litMax = unsigned(s.lit->maxLen);
+    const unsigned distMax = unsigned(s.dist->maxLen);
+
+    uint8_t* outPos = s.outPos;
+    uint8_t* const out = s.out;
+    uint8_t* const outEnd = s.outEnd;
+    int rc = 0;
+
+    for (;;) {
+        s.refill();
+        const bool tail = s.tail();
+        if (tail) s.note(litMax);
+        uint32_t e = litTab[s.bitBuf & litMask];
+        if (e & kSubTable) e = litTab[(e >> 16) + ((s.bitBuf >> litRoot) & ((1u << ((e >> 8) & 31)) - 1))];
+        unsigned clen = e & 15;
+        if (clen > s.bitCount) {
+            rc = -1;
+            break;
+        }
+        s.drop(clen);
+        if (e & kLiteral) {
+            if (outPos >= outEnd) {
+                s.overflow = true;
+                break;
+            }
+            *outPos++ = uint8_t(e >> 16);
+            // A second literal without a refill when the buffer surely holds its bits.
+            if (!tail && s.bitCount >= 15) {
+                uint32_t e2 = litTab[s.bitBuf & litMask];
+                if ((e2 & (kLiteral | kSubTable)) == kLiteral && outPos < outEnd) {
+                    s.drop(e2 & 15);
+                    *outPos++ = uint8_t(e2 >> 16);
+                }
+            }
+            continue;
+        }
+        if (e & kEnd) break;
+        if (e & kInvalid) {
+            rc = -1;
+            break;
+        }
+        unsigned extra = (e >> 8) & 31;
+        if (tail) s.note(extra);
+        if (extra > s.bitCount) {
+            rc = -1;
+            break;
+        }
+        unsigned len = (e >> 16) + unsigned(s.bitBuf & ((uint64_t(1) << extra) - 1));
+        s.drop(extra);
+        if (Deflate64 && len == 258) {
+            s.refill();
+            s.note(16);
+            if (s.bitCount < 16) {
+                rc = -1;
+                break;
+            }
+            len = 3 + unsigned(s.bitBuf & 0xffff);
+            s.drop(16);
+        }
+
+        if (Deflate64 || tail) s.refill();
+        if (tail) s.note(distMax);
+        uint32_t d = distTab[s.bitBuf & distMask];
+        if (d & kSubTable) d = distTab[(d >> 16) + ((s.bitBuf >> distRoot) & ((1u << ((d >> 8) & 31)) - 1))];
+        clen = d & 15;
+        if (clen > s.bitCount) {
+            rc = -1;
+            break;
+        }
+        s.drop(clen);
+        extra = (d >> 8) & 31;
+        if (tail) s.note(extra);
+        if (extra > s.bitCount) {
+            rc = -1;
+            break;
+        }
+        unsigned dist = (d >> 16) + unsigned(s.bitBuf & ((uint64_t(1) << extra) - 1));
+        s.drop(extra);
+        if (dist > unsigned(outPos - out)) {
+            rc = -1;
+            break;
+        }
+        if (len > unsigned(outEnd - outPos)) {
+            // Fill what room is left; the output is then cut.
+            unsigned room = unsigned(outEnd - outPos);
+            const uint8_t* src = outPos - dist;
+            for (unsigned i = 0; i < room; ++i)
+                outPos[i] = src[i];
+            outPos += room;
+            s.overflow = true;
+            break;
+        }
+        copyMatch(outPos, dist, len);
+        outPos += len;
+    }
+    s.outPos = outPos;
+    return rc;
+}
+
+int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedSize, bool deflate64) {
+    m_treeFailed = false;
+    const qint64 expected = std::min(expectedSize, MaxExpectedSize);
+    const qint64 capacity = std::max<qint64>(0, expected + 101);
+    constexpr qint64 kSlack = 16;
+
+    // Deflate yields at most 258 bytes for every two bits of input, so the room needed is bounded by
+    // the input as well as by the expected size.
+    const qint64 bound = qint64(input.size()) * 1032 + 300;
+    const qint64 room = std::min(capacity, bound);
+
+    QByteArray buffer;
+    buffer.resize(room + kSlack);
+
+    State s;
+    s.inStart = reinterpret_cast<const uint8_t*>(input.data());
+    s.in = s.inStart;
+    s.inEnd = s.inStart + input.size();
+    s.out = reinterpret_cast<uint8_t*>(buffer.data());
+    s.outPos = s.out;
+    s.outEnd = s.out + room;
+
+    int result = Done;
+    bool failed = false;
+    for (;;) {
+        int final = s.getBits(1);
+        int type = s.getBits(2);
+        if (final < 0 || type < 0) {
+            failed = true;
+            break;
+        }
+        if (type == 0) {
+            // Stored block: LEN, NLEN and at least one further byte must follow the bytes a reader
+            // that loads one byte at a time would already hold.
+            const qint64 consumed = s.consumedBits();
+            const qint64 aligned = (consumed + 7) / 8;
+            const qint64 loaded = std::max(s.reach, aligned * 8) / 8;
+            const qint64 total = s.inEnd - s.inStart;
+            if (total - loaded < 5) {
+                failed = true;
+                break;
+            }
+            const uint8_t* p = s.inStart + aligned;
+            const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
+            const unsigned nlen = unsigned(p[2]) | (unsigned(p[3]) << 8);
+            if (len != (~nlen & 0xffffu)) result = StoredLengthMismatch;
+            p += 4;
+            if (qint64(len) > s.inEnd - p || qint64(len) > s.outEnd - s.outPos) {
+                failed = true;
+                break;
+            }
+            std::memcpy(s.outPos, p, len);
+            s.outPos += len;
+            s.in = p + len;
+            s.bitBuf = 0;
+            s.bitCount = 0;
+            s.reach = qint64(s.in - s.inStart) * 8;
+        } else if (type == 3) {
+            failed = true;
+            break;
+        } else {
+            int r = type == 1 ? BuildFixedTrees(s) : BuildDynamicTrees(s);
+            if (r == kHeaderCut) {
+                failed = true;
+                break;
+            }
+            if (r != 0) {
+                m_treeFailed = true;
+                failed = true;
+                break;
+            }
+            int rc = deflate64 ? decodeBlock<true>(s) : decodeBlock<false>(s);
+            if (rc != 0) {
+                failed = true;
+                break;
+            }
+            if (s.overflow) break;
+        }
+        if (final == 1) break;
+    }
+
+    qint64 produced = s.outPos - s.out;
+    if (s.overflow) produced = std::max<qint64>(0, std::min(produced, capacity - 1));
+    buffer.resize(produced);
+    buffer.squeeze();
+    output = std::move(buffer);
+    return failed ? Failed : result;
+}

@@ -1,0 +1,207 @@
+#include "toolkit/PngReader.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+uint32_t be32(const char* p) {
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
+}
+unsigned be16(const char* p) {
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    return (unsigned(u[0]) << 8) | unsigned(u[1]);
+}
+
+bool IsPngSignature(QByteArrayView input) {
+    return input.size() >= 8 && std::memcmp(input.data(), kSignature, 8) == 0;
+}
+
+QString twoDigits(int v) {
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString pngBytesToText(QByteArrayView bytes) {
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+void PngReader::reset() {
+    hasBkgdChunk = false;
+    haveTransparence = false;
+    idatBytes.clear();
+}
+
+bool PngReader::readChunks(QByteArrayView input) {
+    if (!IsPngSignature(input)) {
+        fail(ErrNoSignature);
+        return false;
+    }
+    const qint64 size = input.size();
+    const char* base = input.data();
+    qint64 pos = 8;
+    for (;;) {
+        if (size - pos < 8) {
+            fail(ErrTruncated);
+            return false;
+        }
+        const uint32_t length = be32(base + pos);
+        const QByteArrayView type(base + pos + 4, 4);
+        // The data and the first byte of the CRC must be present.
+        if (length > 0x7fffffffu || qint64(length) + 1 > size - pos - 8) {
+            fail(ErrTruncated);
+            return false;
+        }
+        const QByteArrayView data(base + pos + 8, qsizetype(length));
+        pos = std::min(pos + 12 + qint64(length), size);
+
+        if (type == "IHDR") {
+            ReadIHDR(data);
+        } else if (type == "PLTE") {
+            plteBytes = data.toByteArray();
+        } else if (type == "IDAT") {
+            idatBytes.append(data);
+        } else if (type == "IEND") {
+            break;
+        } else if (type == "bKGD") {
+            bkgdBytes = data.toByteArray();
+            ReadBKGD();
+            hasBkgdChunk = true;
+        } else if (type == "gAMA") {
+            if (data.size() >= 4) gamma = qint32(be32(data.data()));
+        } else if (type == "tEXt") {
+            text += pngBytesToText(data);
+            text += QChar(0);
+        } else if (type == "zTXt") {
+            ReadZTXt(data);
+        } else if (type == "tIME") {
+            readTime(data);
+        } else if (type == "tRNS") {
+            haveTransparence = true;
+            trnsBytes = data.toByteArray();
+        }
+    }
+    if (idatBytes.isEmpty()) {
+        fail(ErrNoImageData);
+        return false;
+    }
+    return true;
+}
+
+void PngReader::ReadIHDR(QByteArrayView d) {
+    if (d.size() < 13) return;
+    const auto* u = reinterpret_cast<const uint8_t*>(d.data());
+    header.width = qint32(be32(d.data()));
+    header.height = qint32(be32(d.data() + 4));
+    header.bitDepth = u[8];
+    header.colorType = u[9];
+    header.compression = u[10];
+    header.filter = u[11];
+    header.interlacing = u[12];
+}
+
+void PngReader::ReadBKGD() {
+    const qsizetype n = bkgdBytes.size();
+    const char* d = bkgdBytes.constData();
+    const int depth = header.bitDepth;
+    switch (header.colorType) {
+    case 0:
+    case 4: {
+        bkgdColor = 0;
+        if (n != 2) return;
+        const unsigned g = be16(d);
+        const int levels = bitmap::greyLevels(depth);
+        if (depth < 1 || depth > 16 || g > (1u << depth) - 1 || int(g) >= levels) return;
+        const unsigned v = std::min(255u, g * unsigned(bitmap::greyStep(depth)));
+        bkgdColor = qint32(v | (v << 8) | (v << 16));
+        return;
+    }
+    case 2:
+    case 6: {
+        bkgdColor = 0;
+        if (n != 6) return;
+        const double max = std::ldexp(1.0, depth) - 1.0;
+        if (max <= 0) return;
+        qint32 colour = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double v = double(be16(d + 2 * i)) / max * 255.0;
+            const qint64 c = std::clamp<qint64>(bitmap::roundHalfEven(v), 0, 255);
+            colour |= qint32(c << (8 * i));
+        }
+        bkgdColor = colour;
+        return;
+    }
+    case 3: {
+        bkgdColor = 0;
+        if (n != 1) return;
+        const int i = uint8_t(d[0]);
+        if (3 * i + 2 >= plteBytes.size()) return;
+        const auto* p = reinterpret_cast<const uint8_t*>(plteBytes.constData()) + 3 * i;
+        bkgdColor = qint32(p[0] | (p[1] << 8) | (p[2] << 16));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void PngReader::ReadZTXt(QByteArrayView d) {
+    const qsizetype nul = d.indexOf('\0');
+    const qsizetype keyLen = nul < 0 ? d.size() : nul;
+    zText += pngBytesToText(d.first(keyLen));
+    zText += QChar(0);
+    // Past the zero byte, the method byte and the two zlib header bytes.
+    const qsizetype start = keyLen + 4;
+    const QByteArrayView compressed = start < d.size() ? d.sliced(start) : QByteArrayView();
+    QByteArray out;
+    inflateChecked(compressed, out, 12 * (qint64(compressed.size()) - 1));
+    zText += pngBytesToText(out);
+    zText += QChar(0);
+}
+
+void PngReader::readTime(QByteArrayView d) {
+    if (d.size() < 7) return;
+    const auto* u = reinterpret_cast<const uint8_t*>(d.data());
+    const int year = int(int16_t(uint16_t(be16(d.data()))));
+    modiTime = twoDigits(u[3]) + QLatin1Char('.') + twoDigits(u[2]) + QLatin1Char('.') +
+               QString::number(year) + QLatin1Char(' ') + twoDigits(u[4]) + QLatin1Char(':') +
+               twoDigits(u[5]) + QLatin1Char(':') + twoDigits(u[6]);
+}
+
+void PngReader::inflateChecked(QByteArrayView in, QByteArray& out, qint64 expected) {
+    m_inflater.Inflate(in, out, expected, false);
+    if (m_inflater.treeFailed() && onTreeError) onTreeError();
+}
+
+qint64 PngReader::expectedSize(const PngHeader& h) {
+    const qint64 rowBytes = pngpixels::RowBytes(h);
+    const qint64 plain = qint64(h.height) * rowBytes;
+    if (h.interlacing == 0) return plain;
+    if (h.interlacing != 1) return 0;
+    // Room for the passes' own filter bytes and partial bytes too, which can exceed the estimate of
+    // one extra byte per row for narrow images of under 8 bits per pixel.
+    return std::max(plain + h.height, pngpixels::filteredSize(h));
+}
+
+PngPixels PngReader::DecodeImage(bool setTrans, bool setAlpha) {
+    haveAlpha = false;
+    if (!pngpixels::decodable(header)) return {};
+    haveAlpha = header.colorType == 4 || header.colorType == 6;
+
+    const QByteArrayView stream =
+        idatBytes.size() > 2 ? QByteArrayView(idatBytes).sliced(2) : QByteArrayView();
+    QByteArray data;
+    if (header.compression == 0)
+        inflateChecked(stream, data, expectedSize(header));
+    else
+        data = stream.toByteArray();
+
+    pngpixels::Transparency trans;
+    trans.apply = haveTransparence && setTrans;
+    trans.trnsBytes = trnsBytes;
+    return pngpixels::reconstruct(header, data, plteBytes, trans, setAlpha);
+}
