@@ -8,12 +8,15 @@
 #include "runtime/Twips.h"
 #include "runtime/ValueText.h"
 #include "settings/HotkeySet.h"
+#include "shell/BarSkin.h"
 #include "shell/CountIP.h"
 #include "shell/Docking.h"
+#include "shell/Hosts.h"
 #include "shell/ModGetRun.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartUI.h"
 #include "shell/clsIniOp.h"
+#include "toolkit/LoadPNG.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -75,6 +78,12 @@ QTimer* makeTimer(QObject* parent, const char* name, int ms, bool running) {
     return t;
 }
 
+// The pointing hand the bar carries, hot spot at the fingertip.
+QCursor handCursor() {
+    const QPixmap hand(QStringLiteral(":/app/hand.png"));
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 6, 0);
+}
+
 int32_t screenWidthTwips() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? twips::fromPx(s->geometry().width()) : 0;
@@ -127,11 +136,11 @@ Floater::Floater() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::Wind
     Image1->setToolTip(QStringLiteral("打开今日资讯"));
     Image2 = makeImage(this, "Image2");
     placeTwips(Image2, 30, 30, 195, 615);
-    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setCursor(handCursor());
     Image2->hide();
     Image3 = makeImage(this, "Image3");
     placeTwips(Image3, 3720, 360, 375, 255);
-    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->setCursor(handCursor());
     Image3->setToolTip(QStringLiteral("打开功能面板"));
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -216,13 +225,42 @@ void Floater::formUnload(bool& cancel) {
 }
 
 void Floater::reBg() {
-    // Skins and logo come with the image toolkit.
+    const QImage skin(QStringLiteral(":/bitmap/%1.bmp").arg(barskin::backgroundBitmap(Pubstr::bgstyle)));
+    if (!skin.isNull()) m_picture = skin.convertToFormat(QImage::Format_RGB32);
+    if (barskin::drawsLogo(Pubstr::bank, Pubstr::banklogo)) icbcBackLogo();
+    if (const auto link = barskin::bankLink(Pubstr::bank, Pubstr::icbcvip)) {
+        Pubstr::bankUrl = QStringLiteral("https://") + hosts::value(link->hostKey) + link->path;
+        Image2->setToolTip(link->tooltip);
+    }
     update();
 }
 
-void Floater::icbcChangeLogo() {}
+void Floater::icbcChangeLogo() {
+    // The highlighted logos follow each plain one.
+    if (const auto logo = barskin::logoImage(Pubstr::bank)) {
+        preparePng();
+        m_png->OpenPNGfromRes(barskin::frameImage(Pubstr::bgstyle), QStringLiteral("CUSTOM"));
+        m_png->OpenPNGfromRes(*logo + 1, QStringLiteral("CUSTOM"));
+    }
+}
 
-void Floater::icbcBackLogo() {}
+void Floater::icbcBackLogo() {
+    preparePng();
+    if (const auto logo = barskin::logoImage(Pubstr::bank)) {
+        m_png->OpenPNGfromRes(barskin::frameImage(Pubstr::bgstyle), QStringLiteral("CUSTOM"));
+        m_png->OpenPNGfromRes(*logo, QStringLiteral("CUSTOM"));
+    }
+    Image2->hide();
+}
+
+void Floater::preparePng() {
+    if (!m_png) m_png = std::make_unique<LoadPNG>();
+    m_png->PicBox = this;
+    m_png->SetToBkgrnd(true, 2, 2);
+    m_png->BackgroundPicture = this;
+    m_png->SetAlpha = true;
+    m_png->SetTrans = true;
+}
 
 void Floater::addTray() {
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;

@@ -4,6 +4,7 @@
 // mark. It docks at the top, left and right screen edges.
 
 #include "runtime/Windows.h"
+#include "toolkit/PictureHost.h"
 
 #include <QImage>
 #include <QPointer>
@@ -13,8 +14,9 @@
 class QLabel;
 class QTimer;
 class QSystemTrayIcon;
+class LoadPNG;
 
-class Floater : public Form {
+class Floater : public Form, public PictureHost {
     Q_OBJECT
 public:
     Floater();
@@ -43,6 +45,8 @@ public:
 
     // The skin with frame and logo drawn in: the bar's persistent background.
     const QImage& picture() const { return m_picture; }
+    QImage& persistentPicture() override { return m_picture; }
+    void pictureChanged() override { update(); }
 
     QLabel* Lmairujia = nullptr;
     QLabel* Linprice = nullptr;
@@ -74,7 +78,9 @@ private:
     void onMiniSiteTick();
     void showMenu();
     void putOnTop();
+    void preparePng();
 
     QImage m_picture;
+    std::unique_ptr<LoadPNG> m_png;
     QSystemTrayIcon* m_tray = nullptr;
 };

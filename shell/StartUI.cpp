@@ -51,7 +51,7 @@ StartUI::StartUI() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setObjectName(QStringLiteral("StartUI"));
     setWindowTitle(QStringLiteral("VADERODEVA"));
     setFixedSize(twips::toPx(6825), twips::toPx(3675));
-    m_background = QImage(QStringLiteral(":/app/splash.png"));
+    m_background = QImage(QStringLiteral(":/design/splash.png"));
     if (m_background.isNull()) {
         m_background = QImage(size(), QImage::Format_RGB32);
         m_background.fill(QColor(0x16, 0x2a, 0x4a));

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Takes a picture of the bar in every skin, each with a bank logo, under a
+# virtual X display, into docs/. Needs a build (scripts/build.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=docs
+mkdir -p "$out"
+work=$(mktemp -d)
+display=:${VARNELO_SHOT_DISPLAY:-97}
+Xvfb "$display" -screen 0 800x300x24 >/dev/null 2>&1 &
+xvfb=$!
+python3 tests/server/dataserver.py --port 0 > "$work/server.out" &
+server=$!
+trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
+export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+shots=()
+for pair in blue:icbc black:boc green:ccb grown:icbc yellow:boc gold:ccb; do
+  skin=${pair%%:*}
+  bank=${pair##*:}
+  folder=$work/$skin
+  mkdir -p "$folder"
+  cp build/Varnelo "$folder/"
+  printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\n' "$port" > "$folder/hosts.ini"
+  printf '[Position]\r\nmainx=1500\r\nmainy=1500\r\n[PersonSet]\r\nbgstyle=%s\r\nbank=%s\r\ntrayicon=0\r\n' \
+    "$skin" "$bank" > "$folder/OptionSet.ini"
+  "$folder/Varnelo" &
+  app=$!
+  sleep 3.5
+  import -display "$display" -window root -crop 275x45+100+100 +repage "$out/skin-$skin.png"
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
+  shots+=("$out/skin-$skin.png")
+done
+convert "${shots[@]}" -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/skins.png"
+echo "wrote $out/skins.png"
