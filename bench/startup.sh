@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and idle cost of the bar against a bare Qt window, under Xvfb.
 #   bench/startup.sh [BUILD_DIR] [IDLE_SECONDS]
-# BUILD_DIR holds Varnelo and bare_window (configure with -DVARNELO_BENCH=ON).
+# BUILD_DIR holds Varnelo and bench/bare_window (configure with -DVARNELO_BENCH=ON).
 # Prints, in one run: time from exec to the first window mapped (the splash;
 # for the bare window its only window), time from exec to the bar mapped less
 # the splash's fixed 1.5 s wait, idle CPU over IDLE_SECONDS (default 60) and
@@ -12,13 +12,14 @@ build=${1:-build-bench}
 idle=${2:-60}
 runs=5
 work=$(mktemp -d)
-display=:${VARNELO_BENCH_DISPLAY:-96}
-Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x800x24 5>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 python3 tests/server/dataserver.py --port 0 > "$work/server.out" &
 server=$!
 trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+until [ -s "$work/display" ]; do sleep 0.05; done
+display=:$(head -n1 "$work/display")
+sleep 0.5
 port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
 export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -43,7 +44,7 @@ printf '[PersonSet]\r\ntrayicon=0\r\nminisite=1\r\n' > "$folder/OptionSet.ini"
 
 bare_first=(); app_first=(); app_bar=()
 for i in $(seq $runs); do
-  t=$(now_ms); "$build/bare_window" & pid=$!
+  t=$(now_ms); "$build/bench/bare_window" & pid=$!
   bare_first+=("$(wait_mapped "$t" BareWindow)")
   kill $pid; wait $pid 2>/dev/null || true
   t=$(now_ms); "$folder/Varnelo" & pid=$!
@@ -56,7 +57,7 @@ first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 bar_ms=$(printf '%s\n' "${app_bar[@]}" | median)
 
 # Idle: both programs side by side, measured over the same interval.
-"$build/bare_window" & bare=$!
+"$build/bench/bare_window" & bare=$!
 "$folder/Varnelo" & app=$!
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 5

@@ -6,13 +6,14 @@ cd "$(dirname "$0")/.."
 out=docs
 mkdir -p "$out"
 work=$(mktemp -d)
-display=:${VARNELO_SHOT_DISPLAY:-97}
-Xvfb "$display" -screen 0 800x300x24 >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 800x300x24 5>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 python3 tests/server/dataserver.py --port 0 > "$work/server.out" &
 server=$!
 trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+until [ -s "$work/display" ]; do sleep 0.05; done
+display=:$(head -n1 "$work/display")
+sleep 0.5
 port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
 export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

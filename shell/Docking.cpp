@@ -3,6 +3,8 @@
 #include "runtime/Step.h"
 #include "runtime/ValueText.h"
 
+#include <climits>
+
 namespace docking {
 
 std::optional<Position> repairStored(const QString& mainx, const QString& mainy, int32_t screenWidth,
@@ -14,6 +16,13 @@ std::optional<Position> repairStored(const QString& mainx, const QString& mainy,
     if (!xRead || x < -4085 || x > screenWidth) x = 800;
     if (!yRead || y > int64_t(screenHeight) - 1000 || y < -635) y = 800;
     return Position{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+bool needsCursor(const Bar& bar, int32_t screenWidth) {
+    // A point no window rectangle contains gives the outside outcome.
+    const Move outside = dockTick(bar, QPoint(INT_MIN, INT_MIN), screenWidth);
+    const bool insideRulesApply = bar.top < 0 || bar.left < 0 || bar.left + bar.width >= screenWidth;
+    return insideRulesApply || outside != Move{};
 }
 
 Move dockTick(const Bar& bar, QPoint c, int32_t screenWidth) {

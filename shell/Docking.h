@@ -34,6 +34,10 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 
+// True when the tick's outcome depends on where the cursor is; a bar away
+// from every edge and not docked stays put whatever the cursor does.
+bool needsCursor(const Bar& bar, int32_t screenWidth);
+
 // One docking tick. Cursor in pixels, screen width in twips.
 Move dockTick(const Bar& bar, QPoint cursorPx, int32_t screenWidth);
 

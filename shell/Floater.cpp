@@ -27,6 +27,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -342,7 +343,16 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
 void Floater::onDockTick() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
     const docking::Bar bar{Left(), Top(), Width(), Height(), frameGeometry()};
-    const docking::Move m = docking::dockTick(bar, QCursor::pos(), screenWidthTwips());
+    const int32_t screenWidth = screenWidthTwips();
+    if (!docking::needsCursor(bar, screenWidth)) return;
+    // A shown bar knows from its enter and leave events whether the pointer is
+    // over it; only a hidden one asks the display server where the cursor is.
+    QPoint cursor;
+    if (isVisible())
+        cursor = underMouse() ? bar.rectPx.center() : QPoint(INT_MIN, INT_MIN);
+    else
+        cursor = QCursor::pos();
+    const docking::Move m = docking::dockTick(bar, cursor, screenWidth);
     if (m.left) setLeft(*m.left);
     if (m.top) setTop(*m.top);
     if (m.show) {

@@ -31,6 +31,12 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
 }
 
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
 const char* const errorWords[] = {"找不到", "无法", "错误", "Socket", "取消", "没有", "head", "OAO"};
 
 } // namespace
@@ -60,13 +66,13 @@ StartUI::StartUI() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
 
     Label1 = new QLabel(QStringLiteral("●"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: rgb(128,255,255); background: transparent;"));
+    setTextColour(Label1, QColor(128, 255, 255));
     placeTwips(Label1, 120, 2730, 160, 160);
 
     Loadtext = new QLabel(this);
     Loadtext->setObjectName(QStringLiteral("Loadtext"));
     Loadtext->setTextFormat(Qt::PlainText);
-    Loadtext->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    setTextColour(Loadtext, Qt::white);
     QFont f;
     f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Liberation Sans")});
     f.setPixelSize(11);
@@ -118,7 +124,15 @@ void StartUI::formLoad() {
     Pubstr::miniSiteShown = 0;
     Pubstr::chartsLoaded = 0;
     Timer1->start();
+}
+
+// The dot only moves while somebody can see it.
+void StartUI::showEvent(QShowEvent*) {
     Timer2->start();
+}
+
+void StartUI::hideEvent(QHideEvent*) {
+    Timer2->stop();
 }
 
 void StartUI::formUnload(bool&) {}

@@ -88,6 +88,21 @@ private Q_SLOTS:
         QCOMPARE(docking::dockTick(bar, cursor, 28800), expected);
     }
 
+    // Where the cursor is not asked for, no cursor position would move the bar.
+    void cursorOnlyAskedWhenItMatters() {
+        int skipped = 0;
+        for (int left = -300; left <= 1900; left += 7) {
+            for (int top = -50; top <= 200; top += 3) {
+                const Bar bar{left * 15, top * 15, 4125, 675, QRect(left, top, 275, 45)};
+                if (docking::needsCursor(bar, 28800)) continue;
+                ++skipped;
+                for (const QPoint c : {QPoint(left + 10, top + 10), QPoint(left + 1, top + 1), QPoint(5, 5)})
+                    QCOMPARE(docking::dockTick(bar, c, 28800), Move{});
+            }
+        }
+        QVERIFY(skipped > 1000);
+    }
+
     void rightEdge() {
         const QPoint away(10, 900);
         // Left + Width = screen width - 4 twips: slides out to screen width - 40.
