@@ -12,17 +12,10 @@ build=${1:-build-bench}
 idle=${2:-60}
 runs=5
 work=$(mktemp -d)
-Xvfb -displayfd 5 -screen 0 1280x800x24 5>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-python3 tests/server/dataserver.py --port 0 > "$work/server.out" &
-server=$!
-trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.05; done
-display=:$(head -n1 "$work/display")
-sleep 0.5
-port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+source scripts/lib/desktop.sh
+start_desktop 1280x800
 now_ms() { date +%s%3N; }
 
 # Waits until a mapped window with the given title exists; prints the ms since $1.

@@ -1,5 +1,7 @@
 #include "runtime/Windows.h"
 
+#include "runtime/Twips.h"
+
 #include <QCloseEvent>
 #include <QPointer>
 #include <unordered_map>
@@ -76,3 +78,7 @@ void clear() {
 }
 
 } // namespace windows
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
+}

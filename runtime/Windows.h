@@ -58,3 +58,6 @@ void clear();
 } // namespace windows
 
 bool unloadForm(Form* form);
+
+// Places a control by its design geometry in twips.
+void placeTwips(QWidget* w, int left, int top, int width, int height);

@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # Takes a picture of the bar in every skin, each with a bank logo, under a
-# virtual X display, into docs/. Needs a build (scripts/build.sh).
+# virtual X display, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
+# (default build/, made by scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${1:-build}
 out=docs
 mkdir -p "$out"
 work=$(mktemp -d)
-Xvfb -displayfd 5 -screen 0 800x300x24 5>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-python3 tests/server/dataserver.py --port 0 > "$work/server.out" &
-server=$!
-trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.05; done
-display=:$(head -n1 "$work/display")
-sleep 0.5
-port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
-export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+source scripts/lib/desktop.sh
+start_desktop 800x300
+display=$DISPLAY
 
 shots=()
 for pair in blue:icbc black:boc green:ccb grown:icbc yellow:boc gold:ccb; do
@@ -24,7 +20,7 @@ for pair in blue:icbc black:boc green:ccb grown:icbc yellow:boc gold:ccb; do
   bank=${pair##*:}
   folder=$work/$skin
   mkdir -p "$folder"
-  cp build/Varnelo "$folder/"
+  cp "$build/Varnelo" "$folder/"
   printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\n' "$port" > "$folder/hosts.ini"
   printf '[Position]\r\nmainx=1500\r\nmainy=1500\r\n[PersonSet]\r\nbgstyle=%s\r\nbank=%s\r\ntrayicon=0\r\n' \
     "$skin" "$bank" > "$folder/OptionSet.ini"

@@ -32,10 +32,6 @@
 
 namespace {
 
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
-}
-
 QFont songti(double points) {
     QFont f;
     f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});

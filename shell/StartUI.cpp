@@ -27,10 +27,6 @@
 
 namespace {
 
-void placeTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
-}
-
 void setTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);

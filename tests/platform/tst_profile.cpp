@@ -1,6 +1,7 @@
 // The settings store on its INI layer: reading completes the file, values are
 // cut at 143 bytes, and a write that is interrupted never leaves a torn file.
 
+#include "../support/Files.h"
 #include "platform/Profile.h"
 #include "shell/clsIniOp.h"
 
@@ -12,15 +13,6 @@
 #include <csignal>
 
 namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 const QByteArray valueA(200000, 'A');
 const QByteArray valueB(90000, 'B');
 } // namespace

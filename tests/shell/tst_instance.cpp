@@ -2,6 +2,7 @@
 // to the updater, and the single-instance guard.
 
 #include "../support/DataServer.h"
+#include "../support/Files.h"
 #include "runtime/Pubstr.h"
 #include "shell/ModGetRun.h"
 
@@ -12,17 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(data);
-}
-} // namespace
 
 class TstInstance : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The start-up settings pass: the default file, and the repair of each
 // checked key in the shared value and in the file.
 
+#include "../support/Files.h"
 #include "runtime/Pubstr.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartupSettings.h"
@@ -11,10 +12,6 @@
 #include <QTest>
 
 namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 // The default text with one key's line replaced (or dropped when value is null).
 QByteArray withKey(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
     QList<QByteArray> lines = settingsfile::defaultText().split('\n');

@@ -2,6 +2,7 @@
 // between the updater, the bar with the feed and the bar without it.
 
 #include "../support/DataServer.h"
+#include "../support/Files.h"
 #include "feed/GetData.h"
 #include "platform/Inet.h"
 #include "runtime/Pubstr.h"
@@ -17,10 +18,6 @@
 #include <QTimer>
 
 namespace {
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(data);
-}
 QString iniValue(const QString& folder, const char* section, const char* key) {
     clsIniOp ini;
     ini.setInipath(folder + QStringLiteral("/OptionSet.ini"));

@@ -11,14 +11,8 @@ cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-python3 "$here/tests/server/dataserver.py" --port 0 > "$work/server.out" &
-pids+=($!)
-until [ -s "$work/display" ] && grep -q '^PORT ' "$work/server.out"; do sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display") XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
+source "$here/scripts/lib/desktop.sh"
+start_desktop 1024x768
 
 # Starts the program in a folder with the given stored position; sets bar to the bar's window id.
 start_bar() {
