@@ -73,10 +73,6 @@ bool unload(Form* form) {
     return unloadForm(form);
 }
 
-void clear() {
-    registry().clear();
-}
-
 } // namespace windows
 
 void placeTwips(QWidget* w, int left, int top, int width, int height) {

@@ -52,9 +52,6 @@ template <class T> bool unload() {
     return f ? unload(f) : true;
 }
 
-// Drops every window (end of the process): no steps run.
-void clear();
-
 } // namespace windows
 
 bool unloadForm(Form* form);
