@@ -3,7 +3,8 @@
 #   bench/startup.sh [BUILD_DIR] [IDLE_SECONDS]
 # BUILD_DIR holds Varnelo and bench/bare_window (configure with -DVARNELO_BENCH=ON).
 # Prints, in one run: time from exec to the first window mapped (the splash;
-# for the bare window its only window), time from exec to the bar mapped less
+# for the bare window its only window; the second yardstick is the same window
+# showing one Chinese caption), time from exec to the bar mapped less
 # the splash's fixed 1.5 s wait, idle CPU over IDLE_SECONDS (default 60) and
 # resident memory, and the ratios Varnelo / bare window.
 set -euo pipefail
@@ -35,10 +36,13 @@ cp "$build/Varnelo" "$folder/"
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\n' "$port" > "$folder/hosts.ini"
 printf '[PersonSet]\r\ntrayicon=0\r\nminisite=1\r\n' > "$folder/OptionSet.ini"
 
-bare_first=(); app_first=(); app_bar=()
+bare_first=(); text_first=(); app_first=(); app_bar=()
 for i in $(seq $runs); do
   t=$(now_ms); "$build/bench/bare_window" & pid=$!
   bare_first+=("$(wait_mapped "$t" BareWindow)")
+  kill $pid; wait $pid 2>/dev/null || true
+  t=$(now_ms); "$build/bench/bare_window" --text & pid=$!
+  text_first+=("$(wait_mapped "$t" BareWindow)")
   kill $pid; wait $pid 2>/dev/null || true
   t=$(now_ms); "$folder/Varnelo" & pid=$!
   app_first+=("$(wait_mapped "$t" VADERODEVA)")
@@ -46,6 +50,7 @@ for i in $(seq $runs); do
   kill $pid; wait $pid 2>/dev/null || true
 done
 bare_ms=$(printf '%s\n' "${bare_first[@]}" | median)
+text_ms=$(printf '%s\n' "${text_first[@]}" | median)
 first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 bar_ms=$(printf '%s\n' "${app_bar[@]}" | median)
 
@@ -61,9 +66,10 @@ b1=$(cpu_ticks $bare); a1=$(cpu_ticks $app)
 bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app)
 kill $bare $app; wait $bare $app 2>/dev/null || true
 
-awk -v bm="$bare_ms" -v fm="$first_ms" -v barm="$bar_ms" -v b="$((b1 - b0))" -v a="$((a1 - a0))" \
+awk -v bm="$bare_ms" -v tm="$text_ms" -v fm="$first_ms" -v barm="$bar_ms" -v b="$((b1 - b0))" -v a="$((a1 - a0))" \
     -v hz="$hz" -v s="$idle" -v br="$bare_rss" -v ar="$app_rss" 'BEGIN {
   printf "start-up (median of 5)  bare window mapped %d ms | Varnelo splash mapped %d ms (%.2fx) | bar mapped %d ms after the 1.5 s version-check wait (%.2fx)\n", bm, fm, fm / bm, barm, barm / bm
+  printf "                        bare window with one Chinese caption mapped %d ms | Varnelo splash %.2fx of it\n", tm, fm / tm
   printf "idle CPU over %d s      bare window %.3f%% | Varnelo %.3f%% of one core (goal: under 0.2%%)\n", s, 100 * b / hz / s, 100 * a / hz / s
   printf "resident memory         bare window %d KiB | Varnelo %d KiB (%.2fx)\n", br, ar, ar / br
 }'

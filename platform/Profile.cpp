@@ -152,6 +152,8 @@ bool writeString(const QString& file, const QString& section, const QString& key
         outData += line;
         outData += "\r\n";
     }
+    // Writing back what the file already holds changes nothing: skip the disk.
+    if (readable && outData == data) return true;
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(outData) != outData.size()) {

@@ -33,6 +33,14 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(p);
 }
 
+// One face for the dot and the captions, so the splash loads a single font.
+QFont splashFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Liberation Sans")});
+    f.setPixelSize(11);
+    return f;
+}
+
 const char* const errorWords[] = {"找不到", "无法", "错误", "Socket", "取消", "没有", "head", "OAO"};
 
 } // namespace
@@ -63,16 +71,14 @@ StartUI::StartUI() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     Label1 = new QLabel(QStringLiteral("●"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     setTextColour(Label1, QColor(128, 255, 255));
+    Label1->setFont(splashFont());
     placeTwips(Label1, 120, 2730, 160, 160);
 
     Loadtext = new QLabel(this);
     Loadtext->setObjectName(QStringLiteral("Loadtext"));
     Loadtext->setTextFormat(Qt::PlainText);
     setTextColour(Loadtext, Qt::white);
-    QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Liberation Sans")});
-    f.setPixelSize(11);
-    Loadtext->setFont(f);
+    Loadtext->setFont(splashFont());
     placeTwips(Loadtext, 4730, 2480, 1935, 255);
 
     GOQuillam = new QLabel(this);

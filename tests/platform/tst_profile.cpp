@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 const QByteArray valueA(200000, 'A');
@@ -78,6 +79,26 @@ private Q_SLOTS:
                    QString(142, QLatin1Char('y')) + QStringLiteral("金"));
         QCOMPARE(ini.Getstr(QStringLiteral("S"), QStringLiteral("k"), QString()),
                  QString(142, QLatin1Char('y')));
+    }
+
+    // Reading an empty key with an empty default writes back what the file
+    // holds: the file is left as it is, not replaced.
+    void unchangedFileIsNotRewritten() {
+        const QString file = path("same.ini");
+        QVERIFY(writeFile(file, "[S]\r\nk=\r\n"));
+        const auto inode = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(file).constData(), &st);
+            return st.st_ino;
+        };
+        const auto before = inode();
+        clsIniOp ini;
+        ini.setInipath(file);
+        QCOMPARE(ini.Getstr(QStringLiteral("S"), QStringLiteral("k"), QString()), QString());
+        QVERIFY(ini.Setstr(QStringLiteral("S"), QStringLiteral("k"), QString()));
+        QCOMPARE(inode(), before);
+        QVERIFY(ini.Setstr(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1")));
+        QVERIFY(inode() != before);
     }
 
     void setstrReportsFailure() {
