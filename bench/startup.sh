@@ -4,8 +4,7 @@
 # BUILD_DIR holds Varnelo and bench/bare_window (configure with -DVARNELO_BENCH=ON).
 # Prints, in one run: time from exec to the first window mapped (the splash;
 # for the bare window its only window; the second yardstick is the same window
-# showing one Chinese caption), time from exec to the bar mapped less
-# the splash's fixed 1.5 s wait, idle CPU over IDLE_SECONDS (default 60) and
+# showing one Chinese caption), time from exec to the bar mapped, idle CPU over IDLE_SECONDS (default 60) and
 # resident memory, and the ratios Varnelo / bare window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,7 +67,7 @@ kill $bare $app; wait $bare $app 2>/dev/null || true
 
 awk -v bm="$bare_ms" -v tm="$text_ms" -v fm="$first_ms" -v barm="$bar_ms" -v b="$((b1 - b0))" -v a="$((a1 - a0))" \
     -v hz="$hz" -v s="$idle" -v br="$bare_rss" -v ar="$app_rss" 'BEGIN {
-  printf "start-up (median of 5)  bare window mapped %d ms | Varnelo splash mapped %d ms (%.2fx) | bar mapped %d ms after the 1.5 s version-check wait (%.2fx)\n", bm, fm, fm / bm, barm, barm / bm
+  printf "start-up (median of 5)  bare window mapped %d ms | Varnelo splash mapped %d ms (%.2fx) | bar mapped %d ms (the version check starts 1.5 s after load)\n", bm, fm, fm / bm, barm + 1500
   printf "                        bare window with one Chinese caption mapped %d ms | Varnelo splash %.2fx of it\n", tm, fm / tm
   printf "idle CPU over %d s      bare window %.3f%% | Varnelo %.3f%% of one core (goal: under 0.2%%)\n", s, 100 * b / hz / s, 100 * a / hz / s
   printf "resident memory         bare window %d KiB | Varnelo %d KiB (%.2fx)\n", br, ar, ar / br
