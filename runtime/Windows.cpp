@@ -78,3 +78,9 @@ bool unload(Form* form) {
 void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
 }
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}

@@ -56,5 +56,8 @@ template <class T> bool unload() {
 
 bool unloadForm(Form* form);
 
+// Sets the colour a control draws its text in (labels' fore colour).
+void setTextColour(QWidget* w, const QColor& colour);
+
 // Places a control by its design geometry in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);

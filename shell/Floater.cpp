@@ -54,9 +54,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     l->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    setTextColour(l, colour);
     return l;
 }
 
@@ -234,29 +232,25 @@ void Floater::reBg() {
 
 void Floater::icbcChangeLogo() {
     // The highlighted logos follow each plain one.
-    if (const auto logo = barskin::logoImage(Pubstr::bank)) {
-        preparePng();
-        m_png->OpenPNGfromRes(barskin::frameImage(Pubstr::bgstyle), QStringLiteral("CUSTOM"));
-        m_png->OpenPNGfromRes(*logo + 1, QStringLiteral("CUSTOM"));
-    }
+    drawLogo(1);
 }
 
 void Floater::icbcBackLogo() {
-    preparePng();
-    if (const auto logo = barskin::logoImage(Pubstr::bank)) {
-        m_png->OpenPNGfromRes(barskin::frameImage(Pubstr::bgstyle), QStringLiteral("CUSTOM"));
-        m_png->OpenPNGfromRes(*logo, QStringLiteral("CUSTOM"));
-    }
+    drawLogo(0);
     Image2->hide();
 }
 
-void Floater::preparePng() {
+void Floater::drawLogo(int highlight) {
     if (!m_png) m_png = std::make_unique<LoadPNG>();
     m_png->PicBox = this;
     m_png->SetToBkgrnd(true, 2, 2);
     m_png->BackgroundPicture = this;
     m_png->SetAlpha = true;
     m_png->SetTrans = true;
+    if (const auto logo = barskin::logoImage(Pubstr::bank)) {
+        m_png->OpenPNGfromRes(barskin::frameImage(Pubstr::bgstyle), QStringLiteral("CUSTOM"));
+        m_png->OpenPNGfromRes(*logo + highlight, QStringLiteral("CUSTOM"));
+    }
 }
 
 void Floater::addTray() {

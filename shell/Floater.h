@@ -78,7 +78,8 @@ private:
     void onMiniSiteTick();
     void showMenu();
     void putOnTop();
-    void preparePng();
+    // Frame and logo blended into the picture at (2, 2); highlight 1 takes the highlighted logo.
+    void drawLogo(int highlight);
 
     QImage m_picture;
     std::unique_ptr<LoadPNG> m_png;

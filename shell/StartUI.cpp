@@ -27,12 +27,6 @@
 
 namespace {
 
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
 // One face for the dot and the captions, so the splash loads a single font.
 QFont splashFont() {
     QFont f;
