@@ -1,6 +1,9 @@
 #include "runtime/Pubstr.h"
 
+#include "runtime/ValueText.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 
 namespace Pubstr {
@@ -42,6 +45,72 @@ int16_t priceRingLoaded = 0;
 int32_t barCount = 0;
 
 QString bankUrl;
+
+QString chartCode;
+
+QVariant icbcTime;
+QVariant icbcCny;
+QVariant cnyHigh;
+QVariant cnyLow;
+QVariant icbcUsd;
+QVariant usdHigh;
+QVariant usdLow;
+QVariant bocTime;
+QVariant bocCny;
+QVariant bocUsd;
+QString ccbTime;
+QVariant ccb95;
+QVariant ccb99;
+QVariant icbcCnyOpen;
+double icbcUsdOpen = 0.0;
+QVariant bocCnyOpen;
+double bocUsdOpen = 0.0;
+QVariant ccb95Open;
+double ccb99Open = 0.0;
+QVariant guojiTime;
+QVariant guojiCny;
+QVariant guojiUsd;
+QVariant guojiCnyOpen;
+QVariant guojiUsdOpen;
+QVariant guojiCnyChange;
+QVariant guojiCnyPct;
+double guojiUsdChange = 0.0;
+QVariant guojiUsdPct;
+
+QString dateTimeText(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+double number(const QVariant& v) {
+    if (!v.isValid()) return 0.0;
+    if (v.typeId() == QMetaType::Double) return v.toDouble();
+    return vt::num(text(v));
+}
+
+QString text(const QVariant& v) {
+    if (!v.isValid()) return QString();
+    if (v.typeId() == QMetaType::Double) return vt::numberText(v.toDouble());
+    if (v.typeId() == QMetaType::QDateTime) return dateTimeText(v.toDateTime());
+    return v.toString();
+}
+
+std::array<InstrumentQuote, instrumentCount> instrumentQuotes;
+const std::array<const char*, instrumentCount> instrumentCodes = {
+    "szzs", "szcz", "xghz", "dji",   "ixic",      "inx",     "twse", "nky", "ukx",
+    "cac",  "dax",  "dini", "nymex", "goldQuote", "sliverp", "eur",  "jpy", "chf"};
+
+int instrumentIndex(const QString& code) {
+    for (int i = 0; i < instrumentCount; ++i)
+        if (code == QLatin1String(instrumentCodes[size_t(i)])) return i;
+    return -1;
+}
+
+InstrumentQuote* instrumentQuote(const QString& code) {
+    const int i = instrumentIndex(code);
+    return i < 0 ? nullptr : &instrumentQuotes[size_t(i)];
+}
+
+QString usdCnyRate;
 
 namespace {
 QString& folder() {
