@@ -1,0 +1,5 @@
+#include "alarms/PriceRing.h"
+
+PriceRing::PriceRing() {
+    setObjectName(QStringLiteral("PriceRing"));
+}

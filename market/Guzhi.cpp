@@ -1,0 +1,5 @@
+#include "market/Guzhi.h"
+
+Guzhi::Guzhi() {
+    setObjectName(QStringLiteral("Guzhi"));
+}

@@ -1,0 +1,5 @@
+#include "market/Kanpan.h"
+
+Kanpan::Kanpan() {
+    setObjectName(QStringLiteral("Kanpan"));
+}

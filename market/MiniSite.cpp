@@ -1,0 +1,5 @@
+#include "market/MiniSite.h"
+
+MiniSite::MiniSite() {
+    setObjectName(QStringLiteral("MiniSite"));
+}

@@ -1,0 +1,5 @@
+#include "market/Zixun.h"
+
+Zixun::Zixun() {
+    setObjectName(QStringLiteral("Zixun"));
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The information browser window.
+
+#include "runtime/Windows.h"
+
+class Zixun : public Form {
+    Q_OBJECT
+public:
+    Zixun();
+};

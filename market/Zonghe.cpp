@@ -1,0 +1,5 @@
+#include "market/Zonghe.h"
+
+Zonghe::Zonghe() {
+    setObjectName(QStringLiteral("Zonghe"));
+}

@@ -1,0 +1,5 @@
+#include "market/Zoushi.h"
+
+Zoushi::Zoushi() {
+    setObjectName(QStringLiteral("Zoushi"));
+}

@@ -1,0 +1,5 @@
+#include "market/Zoushitu.h"
+
+Zoushitu::Zoushitu() {
+    setObjectName(QStringLiteral("Zoushitu"));
+}

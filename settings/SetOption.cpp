@@ -1,0 +1,5 @@
+#include "settings/SetOption.h"
+
+SetOption::SetOption() {
+    setObjectName(QStringLiteral("SetOption"));
+}

@@ -1,0 +1,5 @@
+#include "settings/Zhuanhuan.h"
+
+Zhuanhuan::Zhuanhuan() {
+    setObjectName(QStringLiteral("Zhuanhuan"));
+}
