@@ -1,0 +1,5 @@
+#include "alarms/DealRecord.h"
+
+DealRecord::DealRecord() {
+    setObjectName(QStringLiteral("DealRecord"));
+}
