@@ -1,7 +1,9 @@
 #include "runtime/Gbk.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,34 @@ QByteArray encode(const QString& text) {
         i += len;
     }
     return out;
+}
+
+char16_t pairToChar(unsigned char lead, unsigned char trail) {
+    // Every pair decoded once, on first use: 128 x 256 UTF-16 units.
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(128 * 256, u'\uFFFD');
+        iconv_t cd = iconv_open("UTF-16LE", "GBK");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            for (int trail = 0; trail < 0x100; ++trail) {
+                char in[2] = {char(lead), char(trail)};
+                char out[8];
+                char* src = in;
+                char* dst = out;
+                size_t srcLeft = 2, dstLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                // Exactly one BMP character from exactly both bytes.
+                if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0 &&
+                    dst - out == 2)
+                    t[size_t((lead - 0x80) * 256 + trail)] =
+                        char16_t(uint8_t(out[0]) | (uint16_t(uint8_t(out[1])) << 8));
+            }
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    if (lead < 0x80) return u'\uFFFD';
+    return table[size_t((lead - 0x80) * 256 + trail)];
 }
 
 QString cutToBytes(const QString& text, int maxBytes) {

@@ -122,10 +122,18 @@ QString numberText(double value) {
            QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+// The part of a text before its first zero character.
+QStringView beforeZero(const QString& text) {
+    const qsizetype zero = text.indexOf(QChar(u'\0'));
+    return zero < 0 ? QStringView(text) : QStringView(text).left(zero);
+}
+} // namespace
+
 double val(const QString& text) {
     QString s;
     s.reserve(text.size());
-    for (QChar c : text)
+    for (QChar c : beforeZero(text))
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
             c != QLatin1Char('\r'))
             s += c;
@@ -140,14 +148,26 @@ double val(const QString& text) {
 }
 
 std::optional<double> toNumber(const QString& text) {
-    if (!strictNumber().match(text).hasMatch()) return std::nullopt;
-    QString n = text;
+    const QStringView cut = beforeZero(text);
+    if (!strictNumber().match(cut).hasMatch()) return std::nullopt;
+    QString n = cut.toString();
     n.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
     n.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
     bool ok = false;
     const double v = n.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<QDateTime> toDateTime(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+    const auto m = re.match(beforeZero(text));
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    const QTime time(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time);
 }
 
 double cdbl(const QString& text) {

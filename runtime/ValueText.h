@@ -8,8 +8,13 @@
 //    no trailing zeros, no trailing point.
 //  - val(): lenient reading of a leading number ("12abc" -> 12, "abc" -> 0).
 //  - toNumber()/cdbl(): strict reading; cdbl() throws StepFailure on bad text.
+//  - Reading stops at the first zero character, as the feeds leave them at the
+//    end of their last item.
+//  - toDateTime(): a date ("yyyy-MM-dd", "/" or "." also separate) with an optional
+//    time ("H:mm" or "H:mm:ss"), blanks around; nothing for any other text.
 //  - An unset value is the empty text: 0 in arithmetic, "" in text.
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -24,6 +29,8 @@ QString numberText(double value);
 
 double val(const QString& text);
 std::optional<double> toNumber(const QString& text);
+
+std::optional<QDateTime> toDateTime(const QString& text);
 
 // Strict conversions; a failure throws StepFailure (see runtime/Step.h).
 double cdbl(const QString& text);

@@ -14,13 +14,22 @@ Control (not logged, answered whatever the mode):
     /_control?mode=M           normal | timeout | error | empty | fail, for every data path
     /_control?mode=M&path=P    the same for the one path P only (mode=normal removes it)
     /_control?delay=S          wait S seconds (a fraction is fine) before each reply; with path=P only there
+    /_control?demo=1           the feeds move their prices at every request (demo=0 stops)
+    /_control?price=TEXT       the plain text of /verinfo/price.txt (lines joined by LF or CR LF,
+    /_control?info=TEXT        items by "|"; percent-encoded UTF-8), and the same of info.txt
     /_control?clearlog=1       empty the request log
     /_control?reset=1          back to the start state, log emptied
     /_log                      the request log, one line per request, UTF-8 text
 
 Modes: timeout accepts the request and never answers (the connection is held until the client
 leaves, at most --hold seconds); error answers 404 with an HTML error page that holds "找不到";
-empty answers 200 with an empty body; fail answers 500.
+empty answers 200 with an empty body; fail answers 500. For the two feeds also: garbage answers 200
+with a body that is no feed at all, cut cuts the encoded body in the middle of a Base64 group, lf
+puts lone line feeds into it, short drops the last item of every line (other paths serve as normal).
+
+The feeds are encoded from the plain sample texts in feeds/ (UTF-8 there, GBK on the wire) by the
+feed encoder: GBK bytes, Base64 with padding, reversed, every character shifted down by 7, CR LF
+pairs put in every 64 characters and inside any "head".
 
 Log line: method, path with query as received, via=direct|proxy, proxy-auth=none|ok|bad (never
 the credentials themselves), and body=<text> for a POST.
@@ -55,7 +64,9 @@ PROXY_AUTH_PAGE = ("<html><head><title>407 Proxy Authentication Required</title>
 COUNT_PAGE = ("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
               "<title>count</title></head><body>ok</body></html>")
 
-MODES = ("normal", "timeout", "error", "empty", "fail")
+MODES = ("normal", "timeout", "error", "empty", "fail", "garbage", "cut", "lf", "short")
+# Modes that only the feed routes act on; every other path serves as normal under them.
+FEED_MODES = ("garbage", "cut", "lf", "short")
 
 
 @dataclass
@@ -82,6 +93,9 @@ class State:
             self.modes = {}    # path -> mode; "" stands for every path
             self.delays = {}   # path -> seconds; "" stands for every path
             self.log = []
+            self.feeds = load_feed_samples()
+            self.demo = False
+            self.demo_step = 0
 
     def mode_for(self, path):
         with self.lock:
@@ -111,11 +125,133 @@ def route_count(state, path, query, body):
     return Reply(body=COUNT_PAGE.encode("gbk"), content_type="text/html; charset=gbk")
 
 
+# --- the two feeds --------------------------------------------------------------------------
+
+FEED_SHIFT = 7
+FEED_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "feeds")
+GARBAGE_BODY = b"This is not what the program asked for. Try again later, please.\r\n" * 4
+
+
+def load_feed_samples():
+    samples = {}
+    for name in ("price", "info"):
+        with open(os.path.join(FEED_DIR, name + ".txt"), encoding="utf-8") as f:
+            samples[name] = [line.split("|") for line in f.read().splitlines()]
+    return samples
+
+
+def parse_plain(text):
+    return [line.split("|") for line in text.replace("\r\n", "\n").split("\n")]
+
+
+def feed_encode(lines, line_length=64):
+    """The scrambled body of a plain feed (a list of lines, each a list of items)."""
+    plain = "\r\n".join("|".join(items) for items in lines)
+    b64 = base64.b64encode(plain.encode("gbk", errors="replace")).decode("ascii")
+    shifted = "".join(chr(ord(c) - FEED_SHIFT) for c in reversed(b64))
+    # A body holding "head" would read as an error page: split the word with a CR LF pair.
+    shifted = shifted.replace("head", "he\r\nad")
+    out = []
+    for i in range(0, len(shifted), line_length):
+        out.append(shifted[i:i + line_length])
+    return "\r\n".join(out).encode("ascii")
+
+
+def decimals_of(text):
+    return len(text.split(".", 1)[1]) if "." in text else 0
+
+
+def moved(text, delta):
+    """The number text moved by delta, in the same number of decimals; other text unchanged."""
+    try:
+        value = float(text)
+    except ValueError:
+        return text
+    return f"{value + delta:.{decimals_of(text)}f}"
+
+
+def demo_price(lines, step, now):
+    import math
+    wave = math.sin(step / 3.0) * 0.8 + math.sin(step / 11.0) * 1.5 + ((step * 7919) % 13 - 6) * 0.03
+    out = [list(items) for items in lines]
+    for line, items in enumerate(out):
+        if line == 4:
+            continue  # opening prices stay
+        scale = 4.9 if line == 1 else 1.0
+        for i in range(1, len(items)):
+            if line == 2 and i == 2:
+                items[i] = moved(items[i], wave * 4.9)
+            elif line == 5 and i == 2:
+                items[i] = moved(items[i], wave * 4.6)
+            else:
+                items[i] = moved(items[i], wave * scale)
+        if line in (0, 2, 3, 5) and items:
+            items[0] = now
+    return out
+
+
+def demo_info(lines, step, now):
+    import math
+    out = [list(items) for items in lines]
+    for line, items in enumerate(out[:18]):
+        if len(items) < 11:
+            continue
+        try:
+            price = float(items[1])
+            change = float(items[8])
+        except ValueError:
+            continue
+        wave = (math.sin((step + line) / 2.0) + ((step * 31 + line * 17) % 7 - 3) * 0.2) * price * 0.002
+        prev = price - change
+        items[1] = moved(items[1], wave)
+        items[8] = moved(items[8], wave)
+        if prev:
+            items[9] = f"{(change + wave) / prev:.4f}"
+        items[10] = now
+    return out
+
+
+def feed_reply(state, name):
+    path = f"/verinfo/{name}.txt"
+    mode = state.mode_for(path)
+    with state.lock:
+        lines = [list(items) for items in state.feeds[name]]
+        demo = state.demo
+        if demo:
+            state.demo_step += 1
+        step = state.demo_step
+    if mode == "garbage":
+        return Reply(body=GARBAGE_BODY)
+    if demo:
+        now = time.strftime("%Y-%m-%d %H:%M:%S")
+        lines = demo_price(lines, step, now) if name == "price" else demo_info(lines, step, now)
+    if mode == "short":
+        lines = [items[:-1] if len(items) > 1 else items for items in lines]
+    body = feed_encode(lines)
+    if mode == "cut":
+        # Two characters into a group: the decoder finds a group of two and gives up.
+        chars = body.replace(b"\r\n", b"")
+        body = chars[:(len(chars) // 8) * 4 + 2]
+    elif mode == "lf":
+        body = body.replace(b"\r\n", b"\n")
+    return Reply(body=body)
+
+
+def route_price(state, path, query, body):
+    return feed_reply(state, "price")
+
+
+def route_info(state, path, query, body):
+    return feed_reply(state, "info")
+
+
 # Exact paths. The feeds (/verinfo/price.txt, /verinfo/info.txt), the information pages and the
 # SMS relay join here.
 ROUTES = {
     "/verinfo/ver.inf": route_version,
     "/Count/V16test.html": route_count,
+    "/verinfo/price.txt": route_price,
+    "/verinfo/info.txt": route_info,
 }
 
 # (prefix, handler) pairs, tried in order after ROUTES: week charts (/charts/<code>week.csv) and
@@ -229,7 +365,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send(Reply())
         elif mode == "fail":
             self.send(Reply(status=500, body=FAIL_PAGE.encode("gbk"), content_type="text/html; charset=gbk"))
-        else:
+        else:  # normal, and the feed modes, which the feed routes act on
             self.send(self.serve(state, path, query, body))
 
     def serve(self, state, path, query, body):
@@ -255,6 +391,13 @@ class Handler(BaseHTTPRequestHandler):
         if "clearlog" in args:
             with state.lock:
                 state.log.clear()
+        if "demo" in args:
+            with state.lock:
+                state.demo = args["demo"][0] not in ("", "0")
+        for name in ("price", "info"):
+            if name in args:
+                with state.lock:
+                    state.feeds[name] = parse_plain(args[name][0])
         if "version" in args:
             with state.lock:
                 state.version = args["version"][0]
@@ -341,11 +484,13 @@ def main():
     parser.add_argument("--proxy", metavar="USER:PASSWORD",
                         help="also run a forward proxy that wants these Basic credentials")
     parser.add_argument("--proxy-port", type=int, default=0)
+    parser.add_argument("--demo", action="store_true", help="start with moving feed prices")
     parser.add_argument("--hold", type=float, default=300.0,
                         help="longest time the timeout mode holds a connection (seconds)")
     args = parser.parse_args()
 
     state = State(args.root, args.log)
+    state.demo = args.demo
     servers = [Server((args.host, args.port), Handler, state, args.hold)]
     if args.proxy is not None:
         if ":" not in args.proxy:

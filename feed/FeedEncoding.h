@@ -1,0 +1,53 @@
+#pragma once
+// The scrambled form of both feeds (price.txt and info.txt).
+//
+// A body is the GBK bytes of the plain text in Base64, reversed, with the shift
+// addend subtracted from every character; CR LF pairs anywhere in it carry
+// nothing. Decoding undoes that:
+//   1. drop every CR LF pair (a lone CR or LF stays and is decoded like any byte),
+//   2. add the shift addend to every byte,
+//   3. reverse,
+//   4. Base64-decode (Base64Decode): groups of four at offsets 0, 4, 8...; a single
+//      byte left over is ignored, a group of two or three bytes fails the whole
+//      decoding; bytes outside the alphabet ("=" included) count as six zero bits;
+//      the output has one zero byte more than the groups fill,
+//   5. bytes to text (BytesToText): a byte of 0x80 or more joins the next one into
+//      a GBK double-byte character, every other byte is that character (0 gives
+//      U+0000), so a decoded text ends in one or more zero characters.
+// Plain text: lines separated by CR LF, items by "|".
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace feedenc {
+
+// Added to every body character when decoding; the server's encoder subtracts it.
+inline constexpr int shiftAddend = 7;
+
+// Three bytes from one group of four Base64 characters.
+std::array<uint8_t, 3> DecodeGroup(const uint8_t group[4]);
+
+// Steps 4 and 5 on the reversed, shifted text; nothing when the text's length
+// leaves a group of two or three characters.
+std::optional<QString> Base64Decode(QByteArrayView text);
+
+// Step 5 alone.
+QString BytesToText(QByteArrayView bytes);
+
+// Steps 1 to 5 on a reply body; nothing when it does not decode.
+std::optional<QString> decode(QByteArrayView body);
+
+// Step 6: lines at CR LF, items at "|". An empty text has no lines.
+QList<QStringList> split(const QString& text);
+
+// What the server's encoder does (for tests and the benchmark): GBK, Base64 with
+// padding, reversed, shifted down, and a CR LF pair put inside every "head".
+QByteArray encode(const QString& plain);
+
+} // namespace feedenc
