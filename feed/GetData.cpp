@@ -71,7 +71,7 @@ GetData::GetData() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(30000);
     connect(Timer1, &QTimer::timeout, this, &GetData::getPrice);
-    connect(Timer2, &QTimer::timeout, this, &GetData::onTimer2);
+    connect(Timer2, &QTimer::timeout, this, &GetData::instrumentTick);
     Timer1->start();
     Timer2->start();
 }
@@ -236,7 +236,7 @@ void GetData::redrawBars() {
     }
 }
 
-void GetData::onTimer2() {
+void GetData::instrumentTick() {
     const bool marketShown = windows::get<Zonghe>()->isVisible();
     if (!marketShown && Pubstr::barCount <= 0) return;
     // A counter past the interval (the setting was lowered meanwhile) runs at once.

@@ -26,6 +26,9 @@ public:
     void displayPrices();
     // The seventeen instrument bars from the records.
     void redrawBars();
+    // One tick of the instrument timer: counts towards the next instrument run while
+    // a bar or the market window is shown.
+    void instrumentTick();
 
     static QString priceUrl();
     static QString infoUrl();
@@ -42,7 +45,6 @@ public:
     int16_t ccbLabelsMoved = 0;
 
 private:
-    void onTimer2();
     void onInet1State(int state);
     void applyProxy(Inet* inet);
 };

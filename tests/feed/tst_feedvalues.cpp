@@ -1,0 +1,237 @@
+// From decoded feed lines to the shared quote values: the bank-gold items and
+// derived values, the outcome of a fetch, the instrument records and what the
+// bars show of them.
+
+#include "feed/BankGoldFeed.h"
+#include "feed/FeedEncoding.h"
+#include "feed/InstrumentFeed.h"
+#include "runtime/Pubstr.h"
+
+#include <QTest>
+
+namespace {
+
+QList<QStringList> lines(const QString& text) {
+    return feedenc::split(text);
+}
+
+const QString sample = QStringLiteral("2009-12-21 14:05:00|227.35|228.10|225.80\r\n"
+                                      "工行美元|1098.50|1102.30|1089.70\r\n"
+                                      "2009-12-21 14:05:03|227.41|1098.80\r\n"
+                                      "2009/12/21 14:04:58|227.15|227.75\r\n"
+                                      "226.10|1092.40|226.15|1092.70|225.90|226.50\r\n"
+                                      "2009-12-21 14:05:00|241.02|1097.95") +
+                       QString(3, QChar(u'\0'));
+
+void clearQuotes() {
+    using namespace Pubstr;
+    for (QVariant* v : {&icbcTime,     &icbcCny,      &cnyHigh,        &cnyLow,      &icbcUsd,    &usdHigh,
+                        &usdLow,       &bocTime,      &bocCny,         &bocUsd,      &ccb95,      &ccb99,
+                        &icbcCnyOpen,  &bocCnyOpen,   &ccb95Open,      &guojiTime,   &guojiCny,   &guojiUsd,
+                        &guojiCnyOpen, &guojiUsdOpen, &guojiCnyChange, &guojiCnyPct, &guojiUsdPct})
+        *v = QVariant();
+    ccbTime.clear();
+    icbcUsdOpen = bocUsdOpen = ccb99Open = guojiUsdChange = 0.0;
+    instrumentQuotes = {};
+    usdCnyRate = QString();
+}
+
+} // namespace
+
+class TstFeedValues : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { clearQuotes(); }
+
+    void fullReplyFillsEveryValue() {
+        using namespace Pubstr;
+        bankgold::parse(lines(sample));
+        QCOMPARE(icbcTime, QVariant(QStringLiteral("2009-12-21 14:05:00")));
+        QCOMPARE(icbcCny, QVariant(227.35));
+        QCOMPARE(cnyLow, QVariant(225.80));
+        QCOMPARE(usdHigh, QVariant(1102.30));
+        QCOMPARE(bocTime.toDateTime(), QDateTime(QDate(2009, 12, 21), QTime(14, 5, 3)));
+        QCOMPARE(bocUsd, QVariant(1098.80));
+        QCOMPARE(ccbTime, QStringLiteral("2009-12-21 14:04:58")); // normalised
+        QCOMPARE(ccb99, QVariant(227.75));
+        QCOMPARE(icbcUsdOpen, 1092.40);
+        QCOMPARE(ccb99Open, 226.50);
+        // The zero characters at the end of the last item do not stop its number.
+        QCOMPARE(guojiUsd, QVariant(1097.95));
+        QCOMPARE(guojiCnyOpen, icbcCnyOpen);
+        QCOMPARE(guojiUsdOpen.toDouble(), 1092.40);
+        QCOMPARE(text(guojiCnyChange), QStringLiteral("14.92"));
+        QCOMPARE(text(guojiCnyPct), QStringLiteral("6.60"));
+        QCOMPARE(guojiUsdChange, 5.55);
+        QCOMPARE(text(guojiUsdPct), QStringLiteral("0.51"));
+    }
+
+    void badItemsKeepTheHeldValue() {
+        using namespace Pubstr;
+        bankgold::parse(lines(sample));
+        // A dash for the BOC yuan price, plain letters as times, a line cut short.
+        bankgold::parse(lines(QStringLiteral("abc|230|x\r\n|\r\nnot a date|-|1100.5\r\nabc|228.00\r\n")));
+        QCOMPARE(icbcTime, QVariant(QStringLiteral("abc")));
+        QCOMPARE(icbcCny, QVariant(230.0));
+        QCOMPARE(cnyHigh, QVariant(228.10));
+        QCOMPARE(icbcUsd, QVariant(1098.50));
+        QCOMPARE(bocTime.toDateTime(), QDateTime(QDate(2009, 12, 21), QTime(14, 5, 3)));
+        QCOMPARE(bocCny, QVariant(227.41));
+        QCOMPARE(bocUsd, QVariant(1100.5));
+        QCOMPARE(ccbTime, QStringLiteral("2009-12-21 14:04:58"));
+        QCOMPARE(ccb95, QVariant(228.0));
+        QCOMPARE(ccb99, QVariant(227.75));
+        // Opening and international values kept, derived values recomputed from them.
+        QCOMPARE(icbcCnyOpen, QVariant(226.10));
+        QCOMPARE(text(guojiCnyChange), QStringLiteral("14.92"));
+    }
+
+    void replyWithoutLinesRecomputesOnlyDerivedValues() {
+        using namespace Pubstr;
+        bankgold::parse({});
+        QVERIFY(!icbcCny.isValid());
+        QCOMPARE(icbcUsdOpen, 0.0);
+        QCOMPARE(text(guojiCnyChange), QStringLiteral("0.00"));
+        // Opening price 0: the percentages keep their texts (empty before any good value).
+        QVERIFY(!guojiCnyPct.isValid());
+        QVERIFY(!guojiUsdPct.isValid());
+    }
+
+    void internationalChangeFromRoundedText() {
+        using namespace Pubstr;
+        bankgold::parse(lines(QStringLiteral("|||\r\n\r\n\r\n\r\n200|0\r\n|210.456|1100")));
+        QCOMPARE(text(guojiCnyChange), QStringLiteral("10.46"));
+        QCOMPARE(text(guojiCnyPct), QStringLiteral("5.23"));
+        QVERIFY(!guojiUsdPct.isValid());
+        QCOMPARE(guojiUsdChange, 1100.0);
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("outcome");
+        using O = bankgold::Outcome;
+        QTest::newRow("html page") << false << false << "<html><head></head></html>" << int(O::ErrorPage);
+        QTest::newRow("Head is no error word") << false << false << "<HTML><Head>" << int(O::Good);
+        QTest::newRow("proxy words") << false << false << "无法显示该页" << int(O::ErrorPage);
+        QTest::newRow("words before time-out") << true << false << "Socket error" << int(O::ErrorPage);
+        QTest::newRow("time-out") << true << false << "" << int(O::TimedOut);
+        QTest::newRow("refused") << false << true << "" << int(O::Failed);
+        QTest::newRow("empty") << false << false << "" << int(O::Empty);
+        QTest::newRow("body") << false << false << "6FZhe" << int(O::Good);
+    }
+    void outcomes() {
+        QFETCH(bool, timedOut);
+        QFETCH(bool, failed);
+        QFETCH(QString, reply);
+        QFETCH(int, outcome);
+        QCOMPARE(int(bankgold::classify(timedOut, failed, reply)), outcome);
+    }
+
+    void instrumentLinesFillTheirRecords() {
+        using namespace Pubstr;
+        QString text;
+        for (int line = 0; line < 18; ++line) {
+            QStringList items{QStringLiteral("name")};
+            for (int i = 1; i <= 11; ++i)
+                items << QStringLiteral("%1.%2").arg(line).arg(i);
+            text += items.join(QLatin1Char('|')) + QStringLiteral("\r\n");
+        }
+        text += QStringLiteral("usdcny|美元人民币|6.8272") + QString(2, QChar(u'\0'));
+        instrumentfeed::store(lines(text));
+        QCOMPARE(instrumentQuote(QStringLiteral("szzs"))->price, QStringLiteral("0.1"));
+        QCOMPARE(instrumentQuote(QStringLiteral("szzs"))->time, QStringLiteral("0.10"));
+        QCOMPARE(instrumentQuote(QStringLiteral("chf"))->turnover, QStringLiteral("17.7"));
+        QCOMPARE(instrumentQuotes[13].change, QStringLiteral("13.8"));
+        // Lines 6 to 10: price, change, relative change and time only.
+        const InstrumentQuote* twse = instrumentQuote(QStringLiteral("twse"));
+        QCOMPARE(twse->price, QStringLiteral("6.1"));
+        QVERIFY(twse->open.isNull());
+        QVERIFY(twse->turnover.isNull());
+        QCOMPARE(twse->changePct, QStringLiteral("6.9"));
+        QCOMPARE(instrumentQuote(QStringLiteral("dax"))->time, QStringLiteral("10.10"));
+        // The rate keeps the zero characters that end the decoded text.
+        QCOMPARE(usdCnyRate, QStringLiteral("6.8272") + QString(2, QChar(u'\0')));
+    }
+
+    void shortInstrumentRepliesFillWhatTheyHave() {
+        using namespace Pubstr;
+        instrumentQuote(QStringLiteral("nymex"))->price = QStringLiteral("73.36");
+        usdCnyRate = QStringLiteral("6.82");
+        QString text = QStringLiteral("上证|3127.42|3108.51|3113.87|3135.20");
+        for (int line = 1; line < 12; ++line)
+            text += QStringLiteral("\r\nx|1");
+        instrumentfeed::store(lines(text + QStringLiteral("\r\n") + QString(18 - 12, QChar(u'x'))));
+        const InstrumentQuote* szzs = instrumentQuote(QStringLiteral("szzs"));
+        QCOMPARE(szzs->high, QStringLiteral("3135.20"));
+        QVERIFY(szzs->low.isNull());
+        QCOMPARE(instrumentQuote(QStringLiteral("dini"))->price, QStringLiteral("1"));
+        QCOMPARE(instrumentQuote(QStringLiteral("nymex"))->price, QStringLiteral("73.36"));
+        QCOMPARE(usdCnyRate, QStringLiteral("6.82"));
+        // A line 18 of two items leaves the rate alone.
+        instrumentfeed::store(
+            lines(QString(18, QChar(u'\r')).replace(QStringLiteral("\r"), QStringLiteral("\r\n")) +
+                  QStringLiteral("a|b")));
+        QCOMPARE(usdCnyRate, QStringLiteral("6.82"));
+    }
+
+    void barTexts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("fields"); // price, change, changePct, high, low
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("label2");
+        QTest::addColumn<QString>("label3");
+        QTest::addColumn<QString>("label4");
+        using S = QStringList;
+        QTest::newRow("dollar index")
+            << "dini" << S{"77.861", "0.31", "0.004", "81.234", "80.5"} << 109 << "77.86"
+            << "0.31(0.40%)"
+            << "高:81.23  低:80.50";
+        QTest::newRow("yen falls") << "jpy" << S{"90.1234", "-12.5", "-0.01", "", ""} << 108 << "90.12"
+                                   << "-12.50(-1.00%)"
+                                   << "高:  低:";
+        QTest::newRow("euro as sent") << "eur" << S{"1.43215", "0.0012", "0.0008", "", ""} << 109 << "1.43215"
+                                      << "0.0012(0.0008)"
+                                      << "-";
+        QTest::newRow("Dow Jones") << "dji" << S{"10328.89", "0.56", "0.0123", "", ""} << 109 << "10328.89"
+                                   << "0.56(1.23%)"
+                                   << "-";
+        QTest::newRow("level 0.00") << "dax" << S{"5831.21", "0.00", "0", "", ""} << 110 << "5831.21"
+                                    << "0.00(0.00%)"
+                                    << "-";
+        QTest::newRow("not yet received") << "szzs" << S{} << 110 << ""
+                                          << "()"
+                                          << "-";
+        QTest::newRow("text change keeps the picture") << "szzs" << S{"--", "--", "--", "", ""} << 0 << "--"
+                                                       << "--(--)"
+                                                       << "-";
+    }
+    void barTexts() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, fields);
+        QFETCH(int, picture);
+        QFETCH(QString, label2);
+        QFETCH(QString, label3);
+        QFETCH(QString, label4);
+        Pubstr::InstrumentQuote q;
+        if (!fields.isEmpty()) {
+            q.price = fields[0];
+            q.change = fields[1];
+            q.changePct = fields[2];
+            q.high = fields[3];
+            q.low = fields[4];
+        }
+        instrumentfeed::BarStyle style = instrumentfeed::BarStyle::Index;
+        for (const auto& row : instrumentfeed::redrawOrder)
+            if (code == QLatin1String(row.code)) style = row.style;
+        const auto t = instrumentfeed::barTexts(q, style);
+        QCOMPARE(t.picture, picture);
+        QCOMPARE(t.label2, label2);
+        QCOMPARE(t.label3, label3);
+        QCOMPARE(t.label4.value_or(QStringLiteral("-")), label4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFeedValues)
+#include "tst_feedvalues.moc"
