@@ -4,9 +4,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace vt {
 
@@ -80,12 +82,6 @@ QString fixed(const Decimal& d, int decimals, bool* allZero) {
     return out;
 }
 
-const QRegularExpression& strictNumber() {
-    static const QRegularExpression re(
-        QStringLiteral("^[ \\t]*[+-]?[ \\t]*(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?[ \\t]*$"));
-    return re;
-}
-
 } // namespace
 
 QString format(double value, const QString& pattern) {
@@ -148,15 +144,52 @@ double val(const QString& text) {
 }
 
 std::optional<double> toNumber(const QString& text) {
+    // [blanks] [sign] [blanks] (digits [. digits] | . digits) [(e|d) [sign] digits] [blanks]
     const QStringView cut = beforeZero(text);
-    if (!strictNumber().match(cut).hasMatch()) return std::nullopt;
-    QString n = cut.toString();
-    n.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    n.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    const qsizetype n = cut.size();
+    std::string buf;
+    auto put = [&](char c) { buf.push_back(c); };
+    auto blank = [&](qsizetype i) { return i < n && (cut[i] == u' ' || cut[i] == u'\t'); };
+    auto digit = [&](qsizetype i) { return i < n && cut[i] >= u'0' && cut[i] <= u'9'; };
+    qsizetype i = 0;
+    while (blank(i))
+        ++i;
+    bool negative = false;
+    if (i < n && (cut[i] == u'+' || cut[i] == u'-')) {
+        negative = cut[i] == u'-';
+        ++i;
+        while (blank(i))
+            ++i;
+    }
+    int mantissaDigits = 0;
+    while (digit(i)) {
+        put(char(cut[i++].unicode()));
+        ++mantissaDigits;
+    }
+    if (i < n && cut[i] == u'.') {
+        put('.');
+        ++i;
+        while (digit(i)) {
+            put(char(cut[i++].unicode()));
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0) return std::nullopt;
+    if (i < n && (cut[i] == u'e' || cut[i] == u'E' || cut[i] == u'd' || cut[i] == u'D')) {
+        put('e');
+        ++i;
+        if (i < n && (cut[i] == u'+' || cut[i] == u'-')) put(char(cut[i++].unicode()));
+        if (!digit(i)) return std::nullopt;
+        while (digit(i))
+            put(char(cut[i++].unicode()));
+    }
+    while (blank(i))
+        ++i;
+    if (i != n) return std::nullopt;
+    double v = 0.0;
+    const auto r = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (r.ec != std::errc() || r.ptr != buf.data() + buf.size() || !std::isfinite(v)) return std::nullopt;
+    return negative ? -v : v;
 }
 
 std::optional<QDateTime> toDateTime(const QString& text) {

@@ -15,7 +15,7 @@ if [ ! -f "$folder/hosts.ini" ]; then
   printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\nHomePage=http://127.0.0.1:%s/\r\n' \
     "$port" "$port" "$port" "$port" > "$folder/hosts.ini"
 fi
-python3 tests/server/dataserver.py --port "$port" --log build/run/dataserver.log >/dev/null &
+python3 tests/server/dataserver.py --port "$port" --demo --log build/run/dataserver.log >/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 sleep 0.5

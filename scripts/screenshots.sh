@@ -34,3 +34,26 @@ for pair in blue:icbc black:boc green:ccb grown:icbc yellow:boc gold:ccb; do
 done
 convert "${shots[@]}" -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/skins.png"
 echo "wrote $out/skins.png"
+
+# The bar with moving prices, as the run command shows it: the server in demo mode, a price every
+# 5 seconds, three pictures 6 seconds apart.
+curl -s --noproxy '*' "http://127.0.0.1:$port/_control?demo=1" >/dev/null
+folder=$work/live
+mkdir -p "$folder"
+cp "$build/Varnelo" "$folder/"
+printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\n' "$port" > "$folder/hosts.ini"
+printf '[Position]\r\nmainx=1500\r\nmainy=1500\r\n[PersonSet]\r\nbgstyle=blue\r\nbank=icbc\r\nshowtype=1\r\npricese=1\r\ntextchange=1\r\ntrayicon=0\r\n' \
+  > "$folder/OptionSet.ini"
+"$folder/Varnelo" &
+app=$!
+sleep 4.5
+live=()
+for n in 1 2 3; do
+  import -display "$display" -window root -crop 275x45+100+100 +repage "$work/live-$n.png"
+  live+=("$work/live-$n.png")
+  sleep 6
+done
+kill $app 2>/dev/null || true
+wait $app 2>/dev/null || true
+convert "${live[@]}" -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/bar-live.png"
+echo "wrote $out/bar-live.png"
