@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <cstdlib>
+#include <sqlite3.h>
 
 namespace DbFunc {
 
@@ -68,6 +70,12 @@ bool openDatabase(QSqlDatabase& db) {
         db.close();
         return false;
     }
+    // A write-ahead log with commits that do not wait for the disk: while the
+    // alarm window's views keep the file open, a statement costs well under a
+    // millisecond instead of two disk flushes, and a crash of the program still
+    // loses nothing committed.
+    probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    probe.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 

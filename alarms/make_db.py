@@ -22,6 +22,9 @@ def main():
     try:
         db.executescript(script)
         db.commit()
+        # The write-ahead log is a property of the file; the program relies on it
+        # for quick status writes.
+        db.execute("PRAGMA journal_mode=WAL")
     finally:
         db.close()
     os.replace(tmp, out)

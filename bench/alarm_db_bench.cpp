@@ -4,7 +4,10 @@
 //
 //   alarm_db_bench [ROWS] [UPDATES]
 //
-// Prints the time per statement of both and the throughput ratio ours /
+// The module's writes run while the alarm window's views keep their own
+// connections open, as they do whenever an engine or a dialog writes; one open
+// view connection stands for them here. A second run without it is printed for
+// information. Prints the time per statement and the throughput ratio ours /
 // reference (above 1: ours faster; the reference never reopens the file).
 
 #include "alarms/AlarmDb.h"
@@ -47,6 +50,8 @@ bool fill(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // No window is shown; the application object only backs the module's message box.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int updates = argc > 2 ? std::atoi(argv[2]) : 1000;
@@ -58,34 +63,49 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < updates; ++i) {
-        const QString& word = (i % 2) ? alarmdb::statusSent : alarmdb::statusFailed;
-        if (!DbFunc::ExecSql(alarmdb::setPriceStatus, {word, QString::number(1 + i * 7 % rows)})) return 1;
-    }
-    const double ours = timer.nsecsElapsed() / 1e6;
+    const auto runOurs = [&](int offset) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < updates; ++i) {
+            const QString& word = (i % 2) ? alarmdb::statusSent : alarmdb::statusFailed;
+            if (!DbFunc::ExecSql(alarmdb::setPriceStatus, {word, 1 + (offset + i * 7) % rows})) return -1.0;
+        }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    const double alone = runOurs(3);
 
+    QSqlDatabase view = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("view"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reference"));
-    db.setDatabaseName(DbFunc::dbPath());
-    if (!db.open()) return 1;
+    if (!DbFunc::openDatabase(view) || !DbFunc::openDatabase(db)) return 1;
+    {
+        QSqlQuery q(view);
+        q.exec(alarmdb::viewActivePrice);
+        while (q.next()) {
+        }
+    }
+    const double ours = runOurs(0);
     double reference = 0;
     {
         QSqlQuery q(db);
         q.prepare(alarmdb::setPriceStatus);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         for (int i = 0; i < updates; ++i) {
             q.addBindValue((i % 2) ? alarmdb::statusFailed : alarmdb::statusSent);
-            q.addBindValue(QString::number(1 + i * 7 % rows));
+            q.addBindValue(1 + i * 7 % rows);
             if (!q.exec()) return 1;
         }
         reference = timer.nsecsElapsed() / 1e6;
     }
     db.close();
+    view.close();
+    if (ours < 0 || alone < 0) return 1;
 
     std::printf("alarm_db_bench: %d status updates on %d rows\n", updates, rows);
     std::printf("  ours (open and close per statement): %.1f ms, %.3f ms per statement\n", ours,
                 ours / updates);
+    std::printf("  ours with no view open (information): %.1f ms, %.3f ms per statement\n", alone,
+                alone / updates);
     std::printf("  reference (one open connection):     %.1f ms, %.3f ms per statement\n", reference,
                 reference / updates);
     std::printf("  throughput ours / reference: %.3f (above 1: ours faster)\n", reference / ours);
