@@ -71,23 +71,24 @@ QByteArray journalText(const Journal& j) {
     return out;
 }
 
-bool writeDurably(const QString& path, const QByteArray& data, bool append) {
-    const int fd = ::open(enc(path).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0600);
-    if (fd < 0) return false;
+bool writeAll(int fd, const QByteArray& data) {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
+        if (n <= 0) return false;
         p += n;
         left -= n;
     }
-    const bool ok = ::fsync(fd) == 0;
+    return true;
+}
+
+bool writeDurably(const QString& path, const QByteArray& data, bool append) {
+    const int fd = ::open(enc(path).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0600);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
@@ -175,18 +176,7 @@ bool stage(const FileStep& f, int* error) {
             ok = false;
             break;
         }
-        const char* p = chunk.constData();
-        qsizetype left = chunk.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, size_t(left));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= n;
-        }
+        ok = writeAll(fd, chunk);
     }
     if (ok && faults().writeErrno) {
         errno = faults().writeErrno;
