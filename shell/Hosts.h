@@ -29,6 +29,12 @@ inline const QString SmtpUser = QStringLiteral("SmtpUser");
 inline const QString SmtpPassword = QStringLiteral("SmtpPassword");
 inline const QString SmtpFrom = QStringLiteral("SmtpFrom");
 inline const QString SmtpCaFile = QStringLiteral("SmtpCaFile");
+// The updater's FTP server (host[:port]) and account, and the update list
+// maker's public key (base64; empty: the key built into the updater).
+inline const QString FtpHost = QStringLiteral("FtpHost");
+inline const QString FtpUser = QStringLiteral("FtpUser");
+inline const QString FtpPassword = QStringLiteral("FtpPassword");
+inline const QString UpdateKey = QStringLiteral("UpdateKey");
 
 QString value(const QString& key);
 // A password key: its value made clear (a value stored in clear is read as is).
