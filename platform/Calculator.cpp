@@ -6,7 +6,7 @@
 
 const QStringList& calculatorNames() {
     static const QStringList names{
-        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),        QStringLiteral("mate-calc"),
+        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),         QStringLiteral("mate-calc"),
         QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
         QStringLiteral("speedcrunch"),      QStringLiteral("xcalc"),
     };

@@ -39,24 +39,32 @@ struct MenuEntry {
 
 // Index = position in the shared index space; "-" is a separator.
 const MenuEntry menuEntries[AboutKiv::itemCount] = {
-    {Array::Top, "系统设置"},     {Array::Top, "-"},           {Array::Top, "美元人民币换算"},
-    {Array::Top, "-"},            {Array::Top, "计算器"},      {Array::Top, "-"},
-    {Array::Top, "综合看盘"},     {Array::Top, "-"},           {Array::Top, "［复制行情］"},
-    {Array::Copy, "工商银行价格"}, {Array::Copy, "建设银行价格"}, {Array::Copy, "中国银行价格"},
-    {Array::Copy, "国际黄金价格"}, {Array::Copy, "美元指数"},    {Array::Copy, "原油价格"},
-    {Array::Top, "-"},            {Array::Top, "登陆网银"},    {Array::NetBank, "工商银行"},
-    {Array::NetBank, "建设银行"}, {Array::NetBank, "中国银行"}, {Array::NetBank, "工行 VIP"},
-    {Array::Top, "-"},            {Array::Top, "老板键设置"},  {Array::Top, "-"},
-    {Array::Top, "Pello官方网站"}, {Array::Top, "-"},           {Array::Top, "使用帮助"},
-    {Array::Top, "-"},            {Array::Top, "检查升级"},    {Array::Top, "-"},
+    {Array::Top, "系统设置"},       {Array::Top, "-"},
+    {Array::Top, "美元人民币换算"}, {Array::Top, "-"},
+    {Array::Top, "计算器"},         {Array::Top, "-"},
+    {Array::Top, "综合看盘"},       {Array::Top, "-"},
+    {Array::Top, "［复制行情］"},   {Array::Copy, "工商银行价格"},
+    {Array::Copy, "建设银行价格"},  {Array::Copy, "中国银行价格"},
+    {Array::Copy, "国际黄金价格"},  {Array::Copy, "美元指数"},
+    {Array::Copy, "原油价格"},      {Array::Top, "-"},
+    {Array::Top, "登陆网银"},       {Array::NetBank, "工商银行"},
+    {Array::NetBank, "建设银行"},   {Array::NetBank, "中国银行"},
+    {Array::NetBank, "工行 VIP"},   {Array::Top, "-"},
+    {Array::Top, "老板键设置"},     {Array::Top, "-"},
+    {Array::Top, "Pello官方网站"},  {Array::Top, "-"},
+    {Array::Top, "使用帮助"},       {Array::Top, "-"},
+    {Array::Top, "检查升级"},       {Array::Top, "-"},
     {Array::Top, "退出"},
 };
 
 const char* arrayName(Array a) {
     switch (a) {
-    case Array::Copy: return "mpops2";
-    case Array::NetBank: return "mpops3";
-    case Array::Top: break;
+    case Array::Copy:
+        return "mpops2";
+    case Array::NetBank:
+        return "mpops3";
+    case Array::Top:
+        break;
     }
     return "mpops";
 }
@@ -130,20 +138,37 @@ void AboutKiv::popupAt(const QPoint& globalPos) {
 
 void AboutKiv::mPops_Click(int index) {
     switch (index) {
-    case 0: windows::show<SetOption>(); break;
-    case 2: windows::show<Zhuanhuan>(); break;
-    case 4: startCalculator(); break;
-    case 6: windows::show<Zonghe>(); break;
-    case 22: windows::show<HotkeySet>(); break;
-    case 24: openInBrowser(hosts::value(hosts::HomePage)); break;
-    case 26: openInBrowser(hosts::httpUrl(hosts::WebHost, helpPath)); break;
+    case 0:
+        windows::show<SetOption>();
+        break;
+    case 2:
+        windows::show<Zhuanhuan>();
+        break;
+    case 4:
+        startCalculator();
+        break;
+    case 6:
+        windows::show<Zonghe>();
+        break;
+    case 22:
+        windows::show<HotkeySet>();
+        break;
+    case 24:
+        openInBrowser(hosts::value(hosts::HomePage));
+        break;
+    case 26:
+        openInBrowser(hosts::httpUrl(hosts::WebHost, helpPath));
+        break;
     case 28: {
         const QString updater = Pubstr::inAppPath(updaterFile);
         if (QFileInfo(updater).isFile()) startProgram(updater);
         break;
     }
-    case 30: exitProgram(); break;
-    default: break;
+    case 30:
+        exitProgram();
+        break;
+    default:
+        break;
     }
 }
 
@@ -153,11 +178,20 @@ void AboutKiv::mPops2_Click(int index) {
 
 void AboutKiv::mPops3_Click(int index) {
     switch (index) {
-    case 17: openInBrowser(netBankUrl(QStringLiteral("icbc"), QStringLiteral("0"))); break;
-    case 18: openInBrowser(netBankUrl(QStringLiteral("ccb"), QString())); break;
-    case 19: openInBrowser(netBankUrl(QStringLiteral("boc"), QString())); break;
-    case 20: openInBrowser(netBankUrl(QStringLiteral("icbc"), QStringLiteral("1"))); break;
-    default: break;
+    case 17:
+        openInBrowser(netBankUrl(QStringLiteral("icbc"), QStringLiteral("0")));
+        break;
+    case 18:
+        openInBrowser(netBankUrl(QStringLiteral("ccb"), QString()));
+        break;
+    case 19:
+        openInBrowser(netBankUrl(QStringLiteral("boc"), QString()));
+        break;
+    case 20:
+        openInBrowser(netBankUrl(QStringLiteral("icbc"), QStringLiteral("1")));
+        break;
+    default:
+        break;
     }
 }
 

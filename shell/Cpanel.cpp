@@ -26,8 +26,9 @@
 namespace {
 
 // Top left corners of the nine picture controls, in twips.
-constexpr QPoint buttonAt[Cpanel::buttons] = {{225, 210},  {1505, 210},  {2775, 210},  {245, 1455}, {1505, 1455},
-                                              {2775, 1455}, {245, 2700}, {1505, 2700}, {2775, 2700}};
+constexpr QPoint buttonAt[Cpanel::buttons] = {{225, 210},  {1505, 210},  {2775, 210},
+                                              {245, 1455}, {1505, 1455}, {2775, 1455},
+                                              {245, 2700}, {1505, 2700}, {2775, 2700}};
 
 // The whole window with corners cut by ellipses of the given size, in pixels.
 QRegion roundRegion(const QSize& size, int ellipseWidth, int ellipseHeight) {
@@ -94,16 +95,33 @@ void Cpanel::hover(int n) {
 
 void Cpanel::click(int n) {
     switch (n) {
-    case 1: windows::show<Zixun>(); break;
-    case 2: windows::show<Zoushi>(); break;
-    case 3: windows::show<PriceRing>(); break;
+    case 1:
+        windows::show<Zixun>();
+        break;
+    case 2:
+        windows::show<Zoushi>();
+        break;
+    case 3:
+        windows::show<PriceRing>();
+        break;
     case 4:
-    case 7: windows::show<DealRecord>(); break;
-    case 5: windows::show<Guzhi>(); break;
-    case 6: openKanpan(); break;
-    case 8: windows::show<SetOption>(); break;
-    case 9: windows::show<AboutKiv>(); break;
-    default: return;
+    case 7:
+        windows::show<DealRecord>();
+        break;
+    case 5:
+        windows::show<Guzhi>();
+        break;
+    case 6:
+        openKanpan();
+        break;
+    case 8:
+        windows::show<SetOption>();
+        break;
+    case 9:
+        windows::show<AboutKiv>();
+        break;
+    default:
+        return;
     }
     hide();
 }
@@ -146,9 +164,12 @@ bool Cpanel::eventFilter(QObject* watched, QEvent* event) {
     for (int n = 1; n <= buttons; ++n) {
         if (watched != Image(n)) continue;
         if (event->type() == QEvent::MouseMove) {
+            // Kept from the panel's face, which would clear the light again.
             hover(n);
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             click(n);
             return true;
         }

@@ -2,8 +2,8 @@
 
 #include "feed/GetData.h"
 #include "market/Zonghe.h"
-#include "platform/Clipboard.h"
 #include "platform/Alpha.h"
+#include "platform/Clipboard.h"
 #include "platform/Shell.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Step.h"
@@ -27,6 +27,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,6 +112,7 @@ bool equalsNumber(const QString& text, double n) {
 Floater::Floater() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Floater"));
     setWindowTitle(QStringLiteral("Varnelo"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/varnelo.png")));
     setFixedSize(275, 45);
     setMouseTracking(true);
     m_picture = QImage(275, 45, QImage::Format_RGB32);

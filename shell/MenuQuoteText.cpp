@@ -61,10 +61,11 @@ QStringList sectionLines(const Section& s) {
     return {
         QStringLiteral("买入价：") + place(minus(m, s.half), price) + QStringLiteral(" 卖出价：") +
             place(plus(m, s.half), price),
-        QStringLiteral("中间价：") + shown(s.middle, price) + QStringLiteral(" 开盘价：") + shown(s.open, price),
+        QStringLiteral("中间价：") + shown(s.middle, price) + QStringLiteral(" 开盘价：") +
+            shown(s.open, price),
         QStringLiteral("最高价：") + shown(s.high, price) + QStringLiteral(" 最低价：") + shown(s.low, price),
-        QStringLiteral("涨跌：") + place(minus(m, o), price) + QStringLiteral("　　(") + place(fraction, percent) +
-            QStringLiteral(")"),
+        QStringLiteral("涨跌：") + place(minus(m, o), price) + QStringLiteral("　　(") +
+            place(fraction, percent) + QStringLiteral(")"),
     };
 }
 
@@ -123,9 +124,12 @@ QString bankGoldText(int index, const QString& webHost) {
 QString instrumentText(int index, const QString& webHost) {
     const bool index13 = index == 13;
     const InstrumentQuote* q = instrumentQuote(index13 ? QStringLiteral("dini") : QStringLiteral("nymex"));
-    const auto f = [](const QString& field, const QString& pattern) { return vt::formatText(field, pattern); };
+    const auto f = [](const QString& field, const QString& pattern) {
+        return vt::formatText(field, pattern);
+    };
     const QStringList lines{
-        (index13 ? QStringLiteral("〓 美元指数 〓 ") : QStringLiteral("〓 原油价格 〓 ")) + quoteTime(q->time),
+        (index13 ? QStringLiteral("〓 美元指数 〓 ") : QStringLiteral("〓 原油价格 〓 ")) +
+            quoteTime(q->time),
         QString(),
         QStringLiteral("当前价:") + f(q->price, price),
         QStringLiteral("今开盘:") + f(q->open, price) + QStringLiteral(" 昨收盘:") + f(q->prevClose, price),
@@ -146,8 +150,8 @@ QString quoteTime(const QVariant& time) {
     if (time.typeId() == QMetaType::QDateTime) {
         t = time.toDateTime();
     } else {
-        static const QRegularExpression re(QStringLiteral(
-            "^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+        static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ "
+                                                          "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
         const QString text = time.toString();
         const auto m = re.match(text);
         if (!m.hasMatch()) return text;

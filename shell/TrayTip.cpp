@@ -4,7 +4,6 @@
 #include "runtime/Step.h"
 #include "runtime/ValueText.h"
 
-
 namespace traytip {
 
 namespace {
@@ -34,25 +33,32 @@ struct QuoteValues {
 
 QuoteValues firstQuote(Bank b) {
     switch (b) {
-    case Bank::Boc: return {bocCny, bocCnyOpen, cnyHigh, cnyLow};
+    case Bank::Boc:
+        return {bocCny, bocCnyOpen, cnyHigh, cnyLow};
     case Bank::Ccb: {
         QuoteValues q{ccb95, ccb95Open, {}, {}};
         step([&] { q.high = lessTwoTenths(cnyHigh); });
         step([&] { q.low = lessTwoTenths(cnyLow); });
         return q;
     }
-    case Bank::Guoji: return {guojiCny, guojiCnyOpen, {}, {}};
-    case Bank::Icbc: break;
+    case Bank::Guoji:
+        return {guojiCny, guojiCnyOpen, {}, {}};
+    case Bank::Icbc:
+        break;
     }
     return {icbcCny, icbcCnyOpen, cnyHigh, cnyLow};
 }
 
 QuoteValues secondQuote(Bank b) {
     switch (b) {
-    case Bank::Boc: return {bocUsd, QVariant(bocUsdOpen), usdHigh, usdLow};
-    case Bank::Ccb: return {ccb99, QVariant(ccb99Open), cnyHigh, cnyLow};
-    case Bank::Guoji: return {guojiUsd, guojiUsdOpen, {}, {}};
-    case Bank::Icbc: break;
+    case Bank::Boc:
+        return {bocUsd, QVariant(bocUsdOpen), usdHigh, usdLow};
+    case Bank::Ccb:
+        return {ccb99, QVariant(ccb99Open), cnyHigh, cnyLow};
+    case Bank::Guoji:
+        return {guojiUsd, guojiUsdOpen, {}, {}};
+    case Bank::Icbc:
+        break;
     }
     return {icbcUsd, QVariant(icbcUsdOpen), usdHigh, usdLow};
 }
@@ -135,9 +141,7 @@ void fillCopies(const QString& bankCode, const QString& showtype, const QString&
     } else if (b != Bank::Guoji && !buyCaption.isEmpty() && buyCaption != waitingText) {
         // In the middle view the labels hold the middle prices; the half-spread
         // gives buy and sell. CCB's second quote is a yuan price as well.
-        const auto half = [&](bool second) {
-            return second && b != Bank::Ccb ? usdcha : vt::cdbl(cnycha);
-        };
+        const auto half = [&](bool second) { return second && b != Bank::Ccb ? usdcha : vt::cdbl(cnycha); };
         step([&] { dispCnyBuy = vt::cdbl(buyCaption) - half(false); });
         step([&] { dispCnySell = vt::cdbl(buyCaption) + half(false); });
         step([&] { dispUsdBuy = vt::cdbl(sellCaption) - half(true); });
@@ -193,24 +197,29 @@ QStringList quoteBlock(bool second) {
 
 QStringList tipBody(Layout layout) {
     switch (layout) {
-    case Layout::Cny: return quoteBlock(false);
-    case Layout::Usd: return quoteBlock(true);
+    case Layout::Cny:
+        return quoteBlock(false);
+    case Layout::Usd:
+        return quoteBlock(true);
     case Layout::GuojiCny:
     case Layout::GuojiUsd: {
         const bool second = layout == Layout::GuojiUsd;
         QStringList lines = quoteBlock(second).mid(0, 2);
         const Copies& k = second ? secondCopies : firstCopies;
-        lines << QStringLiteral("涨跌：") + c(*k.chg) + QStringLiteral("(") + c(*k.pct) + QStringLiteral("%)");
+        lines << QStringLiteral("涨跌：") + c(*k.chg) + QStringLiteral("(") + c(*k.pct) +
+                     QStringLiteral("%)");
         return lines;
     }
     case Layout::GuojiMiddle:
         return {
             QStringLiteral("本币金：") + c(dispCnyMid) + QStringLiteral(" 美元金：") + c(dispUsdMid),
             QStringLiteral("开盘价：") + c(dispCnyOpen) + QStringLiteral(" 开盘价：") + c(dispUsdOpen),
-            QStringLiteral("涨跌：") + c(dispCnyChg) + QStringLiteral("(") + c(dispCnyPct) + QStringLiteral("%)") +
-                QStringLiteral("涨跌：") + c(dispUsdChg) + QStringLiteral("(") + c(dispUsdPct) + QStringLiteral("%)"),
+            QStringLiteral("涨跌：") + c(dispCnyChg) + QStringLiteral("(") + c(dispCnyPct) +
+                QStringLiteral("%)") + QStringLiteral("涨跌：") + c(dispUsdChg) + QStringLiteral("(") +
+                c(dispUsdPct) + QStringLiteral("%)"),
         };
-    case Layout::Middle: break;
+    case Layout::Middle:
+        break;
     }
     return {
         QStringLiteral("本币金：") + c(dispCnyMid) + QStringLiteral(" 美元金：") + c(dispUsdMid),

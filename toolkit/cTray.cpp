@@ -68,7 +68,8 @@ protected:
             type != QEvent::MouseButtonDblClick)
             return false;
         const int button = buttonCode(static_cast<QMouseEvent*>(event)->button());
-        if (type != QEvent::MouseButtonPress && button) Q_EMIT mouseClick(button, type == QEvent::MouseButtonDblClick);
+        if (type != QEvent::MouseButtonPress && button)
+            Q_EMIT mouseClick(button, type == QEvent::MouseButtonDblClick);
         return true;
     }
 
@@ -77,10 +78,14 @@ private:
 
     static int buttonCode(Qt::MouseButton b) {
         switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
         }
     }
 
@@ -95,11 +100,20 @@ private:
     // service) report activations instead of buttons.
     void onActivated(QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
-        case QSystemTrayIcon::Trigger: Q_EMIT mouseClick(1, false); break;
-        case QSystemTrayIcon::DoubleClick: Q_EMIT mouseClick(1, true); break;
-        case QSystemTrayIcon::Context: Q_EMIT mouseClick(2, false); break;
-        case QSystemTrayIcon::MiddleClick: Q_EMIT mouseClick(4, false); break;
-        default: break;
+        case QSystemTrayIcon::Trigger:
+            Q_EMIT mouseClick(1, false);
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            Q_EMIT mouseClick(1, true);
+            break;
+        case QSystemTrayIcon::Context:
+            Q_EMIT mouseClick(2, false);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            Q_EMIT mouseClick(4, false);
+            break;
+        default:
+            break;
         }
     }
 };
@@ -159,7 +173,8 @@ void cTray::SetTrayIcon(const QIcon& Pic) {
     entry->sync();
 }
 
-void cTray::SetTrayMsgbox(const QString& MsgInfo, int32_t MsgFlags, const QString& MsgTitle, int32_t MsgTimeout) {
+void cTray::SetTrayMsgbox(const QString& MsgInfo, int32_t MsgFlags, const QString& MsgTitle,
+                          int32_t MsgTimeout) {
     TrayEntry* entry = entryOf(cPic);
     if (!entry || m_icon.isNull()) return;
     SetTrayTip(m_tip);
