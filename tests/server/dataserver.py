@@ -32,7 +32,9 @@ feed encoder: GBK bytes, Base64 with padding, reversed, every character shifted 
 pairs put in every 64 characters and inside any "head".
 
 Log line: method, path with query as received, via=direct|proxy, proxy-auth=none|ok|bad (never
-the credentials themselves), and body=<text> for a POST.
+the credentials themselves), and body=<text> for a POST (CR and LF written as \r and \n).
+
+POST /Zerodozo/send.php is the SMS relay: it answers 200 "ok" to any form.
 
 The proxy listener is an HTTP forward proxy that wants Basic Proxy-Authorization with the user and
 password given on the command line and answers 407 otherwise; an accepted absolute-URI request is
@@ -245,6 +247,33 @@ def route_info(state, path, query, body):
     return feed_reply(state, "info")
 
 
+def page_reply(title, body_html):
+    page = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head>"
+            "<body style=\"margin:0;font-family:sans-serif\">" + body_html + "</body></html>")
+    return Reply(body=page.encode("utf-8"), content_type="text/html; charset=utf-8")
+
+
+def route_instrument_chart(state, path, query, body):
+    """The instrument chart page /kiv/quillamline.php?names=<code>: a stand-in chart."""
+    code = query.get("names", [""])[0]
+    safe = "".join(c for c in code if c.isalnum())
+    bars = "".join(
+        f"<div style=\"display:inline-block;width:14px;margin:0 3px;vertical-align:bottom;"
+        f"height:{40 + (i * 37 + len(safe) * 11) % 180}px;background:#3a78c8\"></div>"
+        for i in range(24))
+    return page_reply("chart " + safe,
+                      f"<div style=\"padding:12px\"><h3 id=\"code\" style=\"margin:0 0 8px\">{safe}</h3>"
+                      f"<div style=\"height:240px;border-bottom:1px solid #999\">{bars}</div></div>")
+
+
+def route_minisite(state, path, query, body):
+    """The daily-information page /minisite/index.html?<date-time>."""
+    items = "".join(f"<li>今日资讯第{i}条：金价早盘震荡，关注美元走势。</li>" for i in range(1, 9))
+    return page_reply("今日资讯",
+                      "<div style=\"padding:10px;background:#eefaff\"><h3 style=\"color:#1a4a8a;margin:0 0 6px\">"
+                      "今日资讯</h3><ul style=\"line-height:1.7\">" + items + "</ul></div>")
+
+
 # Exact paths. The feeds (/verinfo/price.txt, /verinfo/info.txt), the information pages and the
 # SMS relay join here.
 ROUTES = {
@@ -252,14 +281,23 @@ ROUTES = {
     "/Count/V16test.html": route_count,
     "/verinfo/price.txt": route_price,
     "/verinfo/info.txt": route_info,
+    "/kiv/quillamline.php": route_instrument_chart,
+    "/minisite/index.html": route_minisite,
 }
 
 # (prefix, handler) pairs, tried in order after ROUTES: week charts (/charts/<code>week.csv) and
 # chart images join here.
 PREFIX_ROUTES = []
 
+def route_sms_relay(state, path, query, body):
+    """The SMS relay page: takes any form and answers "ok"; the log keeps the body."""
+    return Reply(body=b"ok")
+
+
 # Exact paths that take a POST.
-POST_ROUTES = {}
+POST_ROUTES = {
+    "/Zerodozo/send.php": route_sms_relay,
+}
 
 
 def root_file(state, path):
@@ -342,7 +380,8 @@ class Handler(BaseHTTPRequestHandler):
         auth = self.proxy_auth()
         line = f"{self.command} {self.path} via={self.via} proxy-auth={auth}"
         if self.command == "POST":
-            line += " body=" + body.decode("utf-8", errors="backslashreplace")
+            text = body.decode("utf-8", errors="backslashreplace")
+            line += " body=" + text.replace("\r", "\\r").replace("\n", "\\n")
         state.add_log(line)
 
         if self.via == "proxy" and auth != "ok":
