@@ -2,6 +2,7 @@
 // derived values, the outcome of a fetch, the instrument records and what the
 // bars show of them.
 
+#include "../support/Quotes.h"
 #include "feed/BankGoldFeed.h"
 #include "feed/FeedEncoding.h"
 #include "feed/InstrumentFeed.h"
@@ -23,25 +24,12 @@ const QString sample = QStringLiteral("2009-12-21 14:05:00|227.35|228.10|225.80\
                                       "2009-12-21 14:05:00|241.02|1097.95") +
                        QString(3, QChar(u'\0'));
 
-void clearQuotes() {
-    using namespace Pubstr;
-    for (QVariant* v : {&icbcTime,     &icbcCny,      &cnyHigh,        &cnyLow,      &icbcUsd,    &usdHigh,
-                        &usdLow,       &bocTime,      &bocCny,         &bocUsd,      &ccb95,      &ccb99,
-                        &icbcCnyOpen,  &bocCnyOpen,   &ccb95Open,      &guojiTime,   &guojiCny,   &guojiUsd,
-                        &guojiCnyOpen, &guojiUsdOpen, &guojiCnyChange, &guojiCnyPct, &guojiUsdPct})
-        *v = QVariant();
-    ccbTime.clear();
-    icbcUsdOpen = bocUsdOpen = ccb99Open = guojiUsdChange = 0.0;
-    instrumentQuotes = {};
-    usdCnyRate = QString();
-}
-
 } // namespace
 
 class TstFeedValues : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { clearQuotes(); }
+    void init() { clearQuoteValues(); }
 
     void fullReplyFillsEveryValue() {
         using namespace Pubstr;

@@ -2,6 +2,7 @@
 // built by the tray refresh, the bar's copy text from the same display
 // copies, and the popup menu's copy texts from the shared quote values.
 
+#include "../support/Quotes.h"
 #include "runtime/Gbk.h"
 #include "runtime/Pubstr.h"
 #include "shell/BarQuoteText.h"
@@ -28,20 +29,9 @@ void clearCopies() {
         *v = QVariant();
 }
 
-void clearQuotes() {
-    for (QVariant* v : {&icbcTime,     &icbcCny,      &cnyHigh,        &cnyLow,      &icbcUsd,    &usdHigh,
-                        &usdLow,       &bocTime,      &bocCny,         &bocUsd,      &ccb95,      &ccb99,
-                        &icbcCnyOpen,  &bocCnyOpen,   &ccb95Open,      &guojiTime,   &guojiCny,   &guojiUsd,
-                        &guojiCnyOpen, &guojiUsdOpen, &guojiCnyChange, &guojiCnyPct, &guojiUsdPct})
-        *v = QVariant();
-    ccbTime.clear();
-    icbcUsdOpen = bocUsdOpen = ccb99Open = guojiUsdChange = 0.0;
-    instrumentQuotes = {};
-}
-
 // One morning's quotes.
 void setQuotes() {
-    clearQuotes();
+    clearQuoteValues();
     cnycha = QStringLiteral("0.4");
     usdcha = 1.5;
     icbcTime = QStringLiteral("2009-12-21 09:05:00");
@@ -284,7 +274,7 @@ private Q_SLOTS:
     }
 
     void beforeFirstQuote() {
-        clearQuotes();
+        clearQuoteValues();
         clearCopies();
         traytip::fillCopies(QStringLiteral("icbc"), QStringLiteral("1"), QString(), QString());
         // Every price empty; the change of two undelivered values is 0.00, the percentage has none.
@@ -387,7 +377,7 @@ private Q_SLOTS:
 
     void menuTextGaps() {
         // Nothing delivered yet: the places computed from missing values stay empty.
-        clearQuotes();
+        clearQuoteValues();
         QCOMPARE(menuquote::menuQuoteText(9, host),
                  lines({"〓 工行纸黄金 〓 ", "-------- 　人民币　 --------", "买入价： 卖出价：",
                         "中间价： 开盘价：", "最高价： 最低价：", "涨跌：　　()",
