@@ -11,6 +11,7 @@
 //   server.logLines().last();                    // "GET /verinfo/ver.inf via=direct proxy-auth=none"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -99,15 +100,18 @@ public:
 private:
     void start(const QStringList& extraArgs) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QStringLiteral("python3"),
-            QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
-                extraArgs);
+        // Debian's interpreter: it starts fast and has the packages the servers use.
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
+        m_process.start(python, QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"),
+                                            QStringLiteral("0")} +
+                                    extraArgs);
         if (!m_process.waitForStarted(10000)) return;
         const bool wantProxy = extraArgs.contains(QStringLiteral("--proxy"));
         quint16 port = 0;
         while ((port == 0 || (wantProxy && m_proxyPort == 0)) && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(30000)) break;
             while (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();
                 if (line.startsWith("PORT "))
