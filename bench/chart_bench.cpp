@@ -42,8 +42,8 @@ QByteArray yearOfTicks() {
     for (int i = 0; i < lineCount; ++i) {
         price += (std::rand() % 101 - 50) / 100.0;
         if (price < 150) price = 150;
-        body += t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + ';' + QByteArray::number(price, 'f', 2) +
-                "\r\n";
+        body += t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + ';' +
+                QByteArray::number(price, 'f', 2) + "\r\n";
         t = t.addSecs(120);
     }
     return body;
@@ -64,7 +64,8 @@ std::vector<std::pair<qint64, double>> minimalRead(const QString& path) {
     const char* end = p + data.size();
     while (p + 20 < end) {
         const int y = d2(p) * 100 + d2(p + 2), mo = d2(p + 5), d = d2(p + 8);
-        const qint64 secs = ((qint64(y) * 372 + mo * 31 + d) * 24 + d2(p + 11)) * 3600 + d2(p + 14) * 60 + d2(p + 17);
+        const qint64 secs =
+            ((qint64(y) * 372 + mo * 31 + d) * 24 + d2(p + 11)) * 3600 + d2(p + 14) * 60 + d2(p + 17);
         char* stop = nullptr;
         const double v = std::strtod(p + 20, &stop);
         points.emplace_back(secs * 1000, v);
@@ -107,10 +108,12 @@ int main(int argc, char** argv) {
     }
 
     size_t ours = 0, theirs = 0;
-    const double readOurs = bestMs([&] { ours = weekchart::readWeekPoints(QStringLiteral("icbccny")).size(); });
+    const double readOurs =
+        bestMs([&] { ours = weekchart::readWeekPoints(QStringLiteral("icbccny")).size(); });
     const double readMinimal = bestMs([&] { theirs = minimalRead(path).size(); });
-    std::printf("reader: %d lines, readWeekPoints %.1f ms (%zu points), minimal reader %.1f ms (%zu points)\n",
-                lineCount, readOurs, ours, readMinimal, theirs);
+    std::printf(
+        "reader: %d lines, readWeekPoints %.1f ms (%zu points), minimal reader %.1f ms (%zu points)\n",
+        lineCount, readOurs, ours, readMinimal, theirs);
     std::printf("reader ratio (throughput ours / minimal reader, above 1: ours faster): %.2f  goal >= 0.67\n",
                 readMinimal / readOurs);
 
@@ -150,8 +153,9 @@ int main(int argc, char** argv) {
         view.resize(chartSize);
         draw(view);
     });
-    std::printf("chart: load and one draw of %lld points: adapter %.1f ms, bare QLineSeries::replace %.1f ms\n",
-                qlonglong(xy.size()), chartOurs, chartBare);
+    std::printf(
+        "chart: load and one draw of %lld points: adapter %.1f ms, bare QLineSeries::replace %.1f ms\n",
+        qlonglong(xy.size()), chartOurs, chartBare);
     std::printf("chart ratio (throughput ours / bare Qt Charts, above 1: ours faster): %.2f  goal >= 0.83\n",
                 chartBare / chartOurs);
     return 0;
