@@ -71,6 +71,7 @@ Zonghe::Zonghe() {
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(3000);
+    Timer3->setTimerType(Qt::PreciseTimer); // never before the 3 s are up
     connect(Timer3, &QTimer::timeout, this, &Zonghe::onTimer3);
 
     for (size_t i = 0; i < Inets.size(); ++i) {
