@@ -45,7 +45,8 @@ void pointAtSettingsFile() {
 HotkeySet::HotkeySet() {
     setObjectName(QStringLiteral("HotkeySet"));
     setWindowTitle(QStringLiteral("热键设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(327, 180); // 4905 x 2700 twips
     m_hotKeyMap.fill(-1);
 
