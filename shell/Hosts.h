@@ -19,6 +19,12 @@ inline const QString IcbcHost = QStringLiteral("IcbcHost");
 inline const QString IcbcVipHost = QStringLiteral("IcbcVipHost");
 inline const QString BocHost = QStringLiteral("BocHost");
 inline const QString CcbHost = QStringLiteral("CcbHost");
+// The updater's FTP server (host[:port]) and account, and the update list
+// maker's public key (base64; empty: the key built into the updater).
+inline const QString FtpHost = QStringLiteral("FtpHost");
+inline const QString FtpUser = QStringLiteral("FtpUser");
+inline const QString FtpPassword = QStringLiteral("FtpPassword");
+inline const QString UpdateKey = QStringLiteral("UpdateKey");
 
 QString value(const QString& key);
 // "http://" + the host of `key` + path.
