@@ -276,20 +276,24 @@ void Zonghe::fitAxis(double margin) {
 void Zonghe::onCombo1Click() {
     const chartlist::ChartRow* row = chartlist::rowByItem(Combo1->currentText());
     if (!row) return;
-    curCode = QString::fromLatin1(row->code);
+    showChart(*row, Check3->isChecked() ? 2 : 1);
+    fitAxis(row->margin);
+    Check1->setEnabled(row->overlays);
+    Check2->setEnabled(row->overlays);
+}
+
+void Zonghe::showChart(const chartlist::ChartRow& row, int penWidth) {
+    curCode = QString::fromLatin1(row.code);
     if (Check1->isChecked()) Check1->setChecked(false);
     if (Check2->isChecked()) Check2->setChecked(false);
     TChart1->removeSeries(0);
     TChart1->addSeries(TChart::kindLine);
     TChart1->setXDateTime(0, true);
-    TChart1->setPenWidth(0, Check3->isChecked() ? 2 : 1);
-    TChart1->setHeaderText(QString::fromUtf16(row->title));
-    TChart1->setHeaderColour(row->colour);
+    TChart1->setPenWidth(0, penWidth);
+    TChart1->setHeaderText(QString::fromUtf16(row.title));
+    TChart1->setHeaderColour(row.colour);
     loadWeekChart(curCode, TChart::clNone);
-    fitAxis(row->margin);
-    fitAxis(row->margin);
-    Check1->setEnabled(row->overlays);
-    Check2->setEnabled(row->overlays);
+    fitAxis(row.margin);
 }
 
 void Zonghe::onOverlayClick(QCheckBox* box) {

@@ -19,6 +19,9 @@ class LinkLabel;
 class QTimer;
 class Inet;
 class TChart;
+namespace chartlist {
+struct ChartRow;
+}
 
 class Zonghe : public Form {
     Q_OBJECT
@@ -97,6 +100,8 @@ public:
     // The chart steps the chart list, the block icons and the first load share.
     void loadWeekChart(const QString& code, quint32 colour);
     void fitAxis(double margin);
+    // A new series 0 for a chart of the list: overlays off, title, points and axis.
+    void showChart(const chartlist::ChartRow& row, int penWidth);
 
 protected:
     void changeEvent(QEvent* event) override;

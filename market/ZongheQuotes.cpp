@@ -285,17 +285,7 @@ void Zonghe::blockChart(int b) {
         {"icbccny", "icbcusd"}, {"ccb95", "ccb99"}, {"boccny", "bocusd"}, {"guojicny", "guojiusd"}};
     const bool first = m_toggles[size_t(b)]->text() == twoModes[b][0];
     const chartlist::ChartRow* row = chartlist::rowByCode(QString::fromLatin1(codes[b][first ? 0 : 1]));
-    curCode = QString::fromLatin1(row->code);
-    if (Check1->isChecked()) Check1->setChecked(false);
-    if (Check2->isChecked()) Check2->setChecked(false);
-    TChart1->removeSeries(0);
-    TChart1->addSeries(TChart::kindLine);
-    TChart1->setXDateTime(0, true);
-    TChart1->setPenWidth(0, 1);
-    TChart1->setHeaderText(QString::fromUtf16(row->title));
-    TChart1->setHeaderColour(row->colour);
-    loadWeekChart(curCode, TChart::clNone);
-    fitAxis(1.0);
+    showChart(*row, 1);
 }
 
 void Zonghe::setBoxText(QLineEdit* box, const QString& text) {
