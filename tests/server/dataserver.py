@@ -111,11 +111,40 @@ def route_count(state, path, query, body):
     return Reply(body=COUNT_PAGE.encode("gbk"), content_type="text/html; charset=gbk")
 
 
+def page_reply(title, body_html):
+    page = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head>"
+            "<body style=\"margin:0;font-family:sans-serif\">" + body_html + "</body></html>")
+    return Reply(body=page.encode("utf-8"), content_type="text/html; charset=utf-8")
+
+
+def route_instrument_chart(state, path, query, body):
+    """The instrument chart page /kiv/quillamline.php?names=<code>: a stand-in chart."""
+    code = query.get("names", [""])[0]
+    safe = "".join(c for c in code if c.isalnum())
+    bars = "".join(
+        f"<div style=\"display:inline-block;width:14px;margin:0 3px;vertical-align:bottom;"
+        f"height:{40 + (i * 37 + len(safe) * 11) % 180}px;background:#3a78c8\"></div>"
+        for i in range(24))
+    return page_reply("chart " + safe,
+                      f"<div style=\"padding:12px\"><h3 id=\"code\" style=\"margin:0 0 8px\">{safe}</h3>"
+                      f"<div style=\"height:240px;border-bottom:1px solid #999\">{bars}</div></div>")
+
+
+def route_minisite(state, path, query, body):
+    """The daily-information page /minisite/index.html?<date-time>."""
+    items = "".join(f"<li>今日资讯第{i}条：金价早盘震荡，关注美元走势。</li>" for i in range(1, 9))
+    return page_reply("今日资讯",
+                      "<div style=\"padding:10px;background:#eefaff\"><h3 style=\"color:#1a4a8a;margin:0 0 6px\">"
+                      "今日资讯</h3><ul style=\"line-height:1.7\">" + items + "</ul></div>")
+
+
 # Exact paths. The feeds (/verinfo/price.txt, /verinfo/info.txt), the information pages and the
 # SMS relay join here.
 ROUTES = {
     "/verinfo/ver.inf": route_version,
     "/Count/V16test.html": route_count,
+    "/kiv/quillamline.php": route_instrument_chart,
+    "/minisite/index.html": route_minisite,
 }
 
 # (prefix, handler) pairs, tried in order after ROUTES: week charts (/charts/<code>week.csv) and
