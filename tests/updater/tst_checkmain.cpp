@@ -28,31 +28,14 @@ class TstCheckMain : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void yesClosesTheMainWindow() {
-        MainWindow main;
-        main.setWindowTitle(QStringLiteral("Varnelo"));
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        frmMain w;
-        bool ended = false;
-        w.endProgram = [&] { ended = true; };
-        QStringList asked;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                asked << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->button(QMessageBox::Yes)->click();
-            }
-        });
-        timer.start(30);
-        w.checkMainProgram();
-        QCOMPARE(asked, QStringList{QStringLiteral(
-                            "升级提示|为了能够更加稳定地使用本升级程序,请点击[确定]按钮关闭主程序!")});
-        QTRY_COMPARE(main.closeRequests, 1);
-        QVERIFY(!ended);
+    // The answer given to the question; every box's title and text is noted.
+    void answer_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes closes the main window") << true;
+        QTest::newRow("no ends the updater") << false;
     }
-
-    void noEndsTheUpdater() {
+    void answer() {
+        QFETCH(bool, yes);
         MainWindow main;
         main.setWindowTitle(QStringLiteral("Varnelo"));
         main.show();
@@ -65,18 +48,22 @@ private Q_SLOTS:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                asked << box->text();
-                if (QAbstractButton* no = box->button(QMessageBox::No))
-                    no->click();
+                asked << box->windowTitle() + QLatin1Char('|') + box->text();
+                if (QAbstractButton* b = box->button(yes ? QMessageBox::Yes : QMessageBox::No))
+                    b->click();
                 else
                     box->button(QMessageBox::Ok)->click();
             }
         });
         timer.start(30);
         w.checkMainProgram();
-        QCOMPARE(asked.value(1), QStringLiteral("主程序未能关闭,升级程序无法运行"));
-        QVERIFY(ended);
-        QCOMPARE(main.closeRequests, 0);
+        QStringList expected{
+            QStringLiteral("升级提示|为了能够更加稳定地使用本升级程序,请点击[确定]按钮关闭主程序!")};
+        if (!yes) expected << QStringLiteral("升级提示|主程序未能关闭,升级程序无法运行");
+        QCOMPARE(asked, expected);
+        if (yes) QTRY_COMPARE(main.closeRequests, 1);
+        QCOMPARE(main.closeRequests, yes ? 1 : 0);
+        QCOMPARE(ended, !yes);
     }
 };
 
