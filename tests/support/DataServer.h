@@ -11,6 +11,7 @@
 //   server.logLines().last();                    // "GET /verinfo/ver.inf via=direct proxy-auth=none"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -99,10 +100,14 @@ public:
 private:
     void start(const QStringList& extraArgs) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(
-            QStringLiteral("python3"),
-            QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
-                extraArgs);
+        // Debian's own interpreter when there is one: a python3 found first on
+        // PATH may be a version manager's shim that takes seconds to start.
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
+        m_process.start(python, QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"),
+                                            QStringLiteral("0")} +
+                                    extraArgs);
         if (!m_process.waitForStarted(10000)) return;
         const bool wantProxy = extraArgs.contains(QStringLiteral("--proxy"));
         quint16 port = 0;

@@ -18,6 +18,17 @@ until_true() {
   for _ in $(seq 400); do eval "$1" && return 0; sleep 0.05; done
   fail "$2"
 }
+# The first visible window of that name (xdotool gives up on a window that
+# goes away while it looks, so it is asked again).
+find_window() {
+  local id
+  for _ in $(seq 400); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window '$1'"
+}
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # Presses a key in the wizard until a condition holds (a key that arrives
 # while the wizard is still busy is ignored by it), up to 30 s.
@@ -65,18 +76,17 @@ printf '[PersonSet]\r\ntrayicon=0\r\n' > "$prog/OptionSet.ini"
 "$prog/Varnelo" >/dev/null 2>&1 &
 old=$!
 pids+=($old)
-xdotool search --sync --onlyvisible --name '^Varnelo$' >/dev/null
+find_window '^Varnelo$' >/dev/null
 until_true "grep -q 'update.ini=1.6' '$prog/update.ini'" "Varnelo wrote no update.ini"
 
 # The updater, as from Varnelo's menu.
 "$prog/Update" >"$work/update.out" 2>&1 &
 upd=$!
 pids+=($upd)
-wiz=$(xdotool search --sync --onlyvisible --name '^Varnelo 在线升级$' | head -n1)
-xdotool windowactivate --sync "$wiz"
+wiz=$(find_window '^Varnelo 在线升级$')
+xdotool windowactivate --sync "$wiz" 2>/dev/null || true
 shot wizard-ready
-xdotool windowactivate --sync "$wiz" key alt+s
-until_true "[ -s '$prog/update/update.ini.sig' ]" "no list fetched"
+press_until alt+s "[ -s '$prog/update/update.ini.sig' ]" "no list fetched"
 sleep 0.5
 shot wizard-list
 press_until alt+n "cmp -s '$prog/update.ini' '$ftp/update.ini'" "the list was not installed"
@@ -95,7 +105,7 @@ grep -q 'FtpPassword=DP1:' "$prog/hosts.ini" || fail "password not stored protec
 # skips it once.
 curl -s "http://127.0.0.1:$port/_control?version=7" >/dev/null
 press_until alt+f "! kill -0 $upd 2>/dev/null || grep -q Z /proc/$upd/stat" "Update did not end"
-until_true "xdotool search --onlyvisible --name '^Varnelo$' >/dev/null" "the new Varnelo shows no bar"
+find_window '^Varnelo$' >/dev/null
 newpid=$(pgrep -f "^$prog/Varnelo" | head -n1)
 [ -n "$newpid" ] || fail "no new Varnelo process"
 pids+=($newpid)
