@@ -100,14 +100,13 @@ public:
 private:
     void start(const QStringList& extraArgs) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Debian's own interpreter when there is one: a python3 found first on
-        // PATH may be a version manager's shim that takes seconds to start.
-        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                   ? QStringLiteral("/usr/bin/python3")
-                                   : QStringLiteral("python3");
-        m_process.start(python, QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"),
-                                            QStringLiteral("0")} +
-                                    extraArgs);
+        m_process.start(
+            // The system's interpreter when there is one: it starts fast and has the distribution's
+            // packages; a python3 earlier in PATH may be a slow wrapper.
+            QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                              : QStringLiteral("python3"),
+            QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
+                extraArgs);
         // Generous waits: on a machine busy with parallel test programs the
         // interpreter can take many seconds to come up.
         if (!m_process.waitForStarted(60000)) return;
