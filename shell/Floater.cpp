@@ -1,6 +1,7 @@
 #include "shell/Floater.h"
 
 #include "feed/GetData.h"
+#include "market/MiniSite.h"
 #include "platform/Alpha.h"
 #include "platform/Shell.h"
 #include "runtime/Pubstr.h"
@@ -319,6 +320,10 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
         showMenu();
         return true;
     }
+    if (watched == Image1 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        windows::get<MiniSite>()->show();
+        return true;
+    }
     if (watched == Image1 && type == QEvent::MouseMove) {
         Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
         return false;
@@ -362,6 +367,7 @@ void Floater::onTrayTick() {
 
 void Floater::onMiniSiteTick() {
     const clsIniOp ini = settingsStore();
-    ini.Getstr(settingsfile::secPersonSet, QStringLiteral("minisite"), QString());
+    const QString minisite = ini.Getstr(settingsfile::secPersonSet, QStringLiteral("minisite"), QString());
+    if (vt::val(minisite) == 0 && Pubstr::miniSiteShown == 0) windows::get<MiniSite>()->show();
     Timer6->stop();
 }
