@@ -2,4 +2,5 @@
 
 Zonghe::Zonghe() {
     setObjectName(QStringLiteral("Zonghe"));
+    setWindowTitle(QStringLiteral("综合看盘 Varnelo"));
 }
