@@ -103,11 +103,12 @@ private:
             QStringLiteral("python3"),
             QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
                 extraArgs);
-        if (!m_process.waitForStarted(10000)) return;
+        // A loaded machine may take a while to start Python; the port line is waited for generously.
+        if (!m_process.waitForStarted(30000)) return;
         const bool wantProxy = extraArgs.contains(QStringLiteral("--proxy"));
         quint16 port = 0;
         while ((port == 0 || (wantProxy && m_proxyPort == 0)) && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(30000)) break;
             while (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();
                 if (line.startsWith("PORT "))
