@@ -24,9 +24,9 @@ public:
             QStringLiteral("/usr/bin/python3"),
             QStringList{QStringLiteral(VARNELO_SMTP_PEER), QStringLiteral("--out"), m_out.path()} +
                 extraArgs);
-        if (!m_process.waitForStarted(10000)) return;
+        if (!m_process.waitForStarted(60000)) return;
         while (m_port == 0 && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(15000)) break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000)) break;
             const QByteArray line = m_process.readLine().trimmed();
             if (line.startsWith("PORT ")) m_port = quint16(line.mid(5).toUInt());
         }
