@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of the bar in every skin, each with a bank logo, under a
-# virtual X display, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
+# virtual X display, and one of the market window, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
 # (default build/, made by scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +43,8 @@ convert "$out/titlebar-normal.png" "$out/titlebar-hover.png" "$out/titlebar-pres
 VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_minisite_x11" \
   rightClickOpensNoMenu detailWindowOnTheDesktop >/dev/null
 echo "wrote $out/titlebar.png $out/minisite.png $out/detail.png"
+
+# The market window with a week's chart and both overlays, drawn offscreen by its test program.
+QT_QPA_PLATFORM=offscreen VARNELO_SCREENSHOT="$PWD/$out/market-chart.png" \
+  "$build/tests/market/tst_marketwindow" screenshot >/dev/null
+echo "wrote $out/market-chart.png"
