@@ -23,7 +23,9 @@ leaves, at most --hold seconds); error answers 404 with an HTML error page that 
 empty answers 200 with an empty body; fail answers 500.
 
 Log line: method, path with query as received, via=direct|proxy, proxy-auth=none|ok|bad (never
-the credentials themselves), and body=<text> for a POST.
+the credentials themselves), and body=<text> for a POST (CR and LF written as \r and \n).
+
+POST /Zerodozo/send.php is the SMS relay: it answers 200 "ok" to any form.
 
 The proxy listener is an HTTP forward proxy that wants Basic Proxy-Authorization with the user and
 password given on the command line and answers 407 otherwise; an accepted absolute-URI request is
@@ -151,8 +153,15 @@ ROUTES = {
 # chart images join here.
 PREFIX_ROUTES = []
 
+def route_sms_relay(state, path, query, body):
+    """The SMS relay page: takes any form and answers "ok"; the log keeps the body."""
+    return Reply(body=b"ok")
+
+
 # Exact paths that take a POST.
-POST_ROUTES = {}
+POST_ROUTES = {
+    "/Zerodozo/send.php": route_sms_relay,
+}
 
 
 def root_file(state, path):
@@ -235,7 +244,8 @@ class Handler(BaseHTTPRequestHandler):
         auth = self.proxy_auth()
         line = f"{self.command} {self.path} via={self.via} proxy-auth={auth}"
         if self.command == "POST":
-            line += " body=" + body.decode("utf-8", errors="backslashreplace")
+            text = body.decode("utf-8", errors="backslashreplace")
+            line += " body=" + text.replace("\r", "\\r").replace("\n", "\\n")
         state.add_log(line)
 
         if self.via == "proxy" and auth != "ok":

@@ -103,11 +103,13 @@ private:
             QStringLiteral("python3"),
             QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
                 extraArgs);
-        if (!m_process.waitForStarted(10000)) return;
+        // Generous waits: on a machine busy with parallel test programs the
+        // interpreter can take many seconds to come up.
+        if (!m_process.waitForStarted(60000)) return;
         const bool wantProxy = extraArgs.contains(QStringLiteral("--proxy"));
         quint16 port = 0;
         while ((port == 0 || (wantProxy && m_proxyPort == 0)) && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000)) break;
             while (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();
                 if (line.startsWith("PORT "))
