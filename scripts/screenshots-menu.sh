@@ -12,12 +12,8 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source scripts/lib/desktop.sh
 start_desktop 640x480
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 28 \
-  --SetDockType true --expand true >/dev/null 2>&1 &
-pids+=($!)
+start_window_manager
+start_tray
 
 folder=$work/prog
 mkdir -p "$folder"

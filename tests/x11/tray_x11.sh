@@ -22,15 +22,7 @@ start_desktop 1024x768
 # No quotes arrive: the copied texts are those of a feed that has sent nothing yet.
 curl -fsS "http://127.0.0.1:$port/_control?mode=empty" >/dev/null
 
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; do sleep 0.05; done
-start_trayer() {
-  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 28 \
-    --SetDockType true --expand true >/dev/null 2>&1 &
-  trayer_pid=$!
-  pids+=($trayer_pid)
-}
+start_window_manager
 
 folder=$work/prog
 mkdir -p "$folder"
@@ -75,11 +67,11 @@ bar=$(windows_of_app | awk '$3 == 275 && $4 == 45 {print $1}' | head -n1)
 sleep 2
 [ -z "$(tray_icons)" ] || fail "an icon without a tray host"
 # ... and gets it as soon as a host appears, and again when the host is replaced.
-start_trayer
+start_tray
 wait_for 20 "the tray icon did not appear when the tray host did" one_icon
 kill "$trayer_pid"
 wait "$trayer_pid" 2>/dev/null || true
-start_trayer
+start_tray
 wait_for 20 "the tray icon did not come back to a new tray host" one_icon
 icon=$(tray_icons | awk '{print $1}')
 read -r ix iy < <(tray_icons | awk '{print $5 + int($3 / 2), $6 + int($4 / 2)}')
