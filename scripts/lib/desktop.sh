@@ -18,3 +18,17 @@ start_desktop() {
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   port=$(sed -n 's/^PORT //p' "$work/server.out" | head -n1)
 }
+
+# A window manager (openbox) on the display, and a tray host (trayer) at the
+# bottom right; start_tray sets trayer_pid.
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; do sleep 0.05; done
+}
+start_tray() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 28 \
+    --SetDockType true --expand true >/dev/null 2>&1 &
+  trayer_pid=$!
+  pids+=($trayer_pid)
+}
