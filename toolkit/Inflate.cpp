@@ -431,7 +431,16 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     const qint64 bound = qint64(input.size()) * 1032 + 300;
     const qint64 room = std::min(capacity, bound);
 
+    // The caller's buffer is decoded into when it is ours alone, big enough and not the input itself;
+    // a caller that decodes one stream after another then writes to memory it has already touched.
     QByteArray buffer;
+    const char* const outData = output.constData();
+    const bool overlaps = !input.isEmpty() && input.data() < outData + output.capacity() &&
+                          outData < input.data() + input.size();
+    if (output.isDetached() && output.capacity() >= room + kSlack && !overlaps)
+        buffer = std::move(output);
+    else
+        buffer.reserve(room + kSlack); // exactly: resize alone would round a large size up
     buffer.resize(room + kSlack);
 
     State s;
@@ -504,7 +513,9 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     qint64 produced = s.outPos - s.out;
     if (s.overflow) produced = std::max<qint64>(0, std::min(produced, capacity - 1));
     buffer.resize(produced);
-    buffer.squeeze();
+    // Room left unused is given back only when it is much (a stream that failed early); squeezing a
+    // full buffer would copy it.
+    if (buffer.capacity() - produced > std::max<qint64>(produced / 8, 4096)) buffer.squeeze();
     output = std::move(buffer);
     return failed ? Failed : result;
 }

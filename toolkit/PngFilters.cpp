@@ -11,13 +11,14 @@ namespace pngpixels {
 
 namespace {
 
+// Written as selections rather than branches: on noisy rows the choice is unpredictable, and a
+// mispredicted branch per byte would cost more than the arithmetic.
 inline uint8_t paeth(unsigned a, unsigned b, unsigned c) {
     const int pa = std::abs(int(b) - int(c));
     const int pb = std::abs(int(a) - int(c));
     const int pc = std::abs(int(a) + int(b) - 2 * int(c));
-    if (pa <= pb && pa <= pc) return uint8_t(a);
-    if (pb <= pc) return uint8_t(b);
-    return uint8_t(c);
+    const unsigned bOrC = pb <= pc ? b : c;
+    return uint8_t(pa <= pb && pa <= pc ? a : bOrC);
 }
 
 template <int B> void unfilterT(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
@@ -83,16 +84,17 @@ struct PixelFilter {
 };
 
 template <int B> inline __m128i loadPixel(const uint8_t* p) {
-    uint32_t v = 0;
+    uint64_t v = 0;
     std::memcpy(&v, p, B);
-    return _mm_cvtsi32_si128(int(v));
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
 }
 template <int B> inline void storePixel(uint8_t* p, __m128i v) {
-    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
+    uint64_t x;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&x), v);
     std::memcpy(p, &x, B);
 }
 
-// Sub, Average and Paeth on pixels of 3 or 4 bytes.
+// Sub, Average and Paeth on pixels of 3, 4, 6 or 8 bytes (the filter works on the low 8 bytes).
 template <int B> void unfilterSimd(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
     PixelFilter f{type};
     __m128i a = _mm_setzero_si128();
@@ -144,16 +146,24 @@ void unfilterRow(uint8_t* row, const uint8_t* prev, qint64 length, int bytesPerP
         if (filterType == 1 || filterType == 3 || filterType == 4)
             return unfilterSimd<4>(row, prev, length, filterType);
         return unfilterT<4>(row, prev, length, filterType);
+    case 6:
+        if (filterType == 1 || filterType == 3 || filterType == 4)
+            return unfilterSimd<6>(row, prev, length, filterType);
+        return unfilterT<6>(row, prev, length, filterType);
+    case 8:
+        if (filterType == 1 || filterType == 3 || filterType == 4)
+            return unfilterSimd<8>(row, prev, length, filterType);
+        return unfilterT<8>(row, prev, length, filterType);
 #else
     case 3:
         return unfilterT<3>(row, prev, length, filterType);
     case 4:
         return unfilterT<4>(row, prev, length, filterType);
-#endif
     case 6:
         return unfilterT<6>(row, prev, length, filterType);
     case 8:
         return unfilterT<8>(row, prev, length, filterType);
+#endif
     default:
         break;
     }
