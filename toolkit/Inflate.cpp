@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Table entry layout (32 bits):
@@ -433,14 +437,16 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
 
     // The caller's buffer is decoded into when it is ours alone, big enough and not the input itself;
     // a caller that decodes one stream after another then writes to memory it has already touched.
+    // Only room from its data on counts, so that the buffer is never moved while the input may lie in it.
     QByteArray buffer;
     const char* const outData = output.constData();
-    const bool overlaps = !input.isEmpty() && input.data() < outData + output.capacity() &&
-                          outData < input.data() + input.size();
-    if (output.isDetached() && output.capacity() >= room + kSlack && !overlaps)
+    const qint64 outRoom = output.capacity() - output.data_ptr().freeSpaceAtBegin();
+    const bool overlaps =
+        !input.isEmpty() && input.data() < outData + outRoom && outData < input.data() + input.size();
+    if (output.isDetached() && outRoom >= room + kSlack && !overlaps)
         buffer = std::move(output);
     else
-        buffer.reserve(room + kSlack); // exactly: resize alone would round a large size up
+        reserveDecodeBuffer(buffer, room + kSlack);
     buffer.resize(room + kSlack);
 
     State s;
@@ -518,4 +524,18 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     if (buffer.capacity() - produced > std::max<qint64>(produced / 8, 4096)) buffer.squeeze();
     output = std::move(buffer);
     return failed ? Failed : result;
+}
+
+void reserveDecodeBuffer(QByteArray& buffer, qint64 size) {
+    buffer.reserve(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (size >= qint64(2 * kHuge)) {
+        const auto first = reinterpret_cast<quintptr>(buffer.constData());
+        const quintptr start = (first + kHuge - 1) & ~(kHuge - 1);
+        const quintptr end = (first + quintptr(size)) & ~(kHuge - 1);
+        // Only advice: without huge pages the buffer works the same.
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
 }

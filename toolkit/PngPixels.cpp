@@ -1,5 +1,7 @@
 #include "toolkit/PngPixels.h"
 
+#include "toolkit/Inflate.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -178,7 +180,8 @@ void convertRows(PngPixels& px, QByteArray& owner, const uint8_t* rows, qint64 r
             return;
         }
     }
-    px.data = QByteArray(stride * height, Qt::Uninitialized);
+    reserveDecodeBuffer(px.data, stride * height);
+    px.data.resize(stride * height);
     auto* out = reinterpret_cast<uint8_t*>(px.data.data());
     for (qint64 i = 0; i < height; ++i) {
         uint8_t* o = out + (px.topDown ? i : height - 1 - i) * stride;
@@ -278,7 +281,8 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
     } else {
         const qint64 a = filterDist;
         // Every pixel is written by exactly one pass.
-        image = QByteArray(qint64(W) * H * a, Qt::Uninitialized);
+        reserveDecodeBuffer(image, qint64(W) * H * a);
+        image.resize(qint64(W) * H * a);
         auto* img = reinterpret_cast<uint8_t*>(image.data());
         qint64 pos = 0;
         std::vector<uint8_t> zeros;

@@ -81,7 +81,7 @@ bool PngReader::readChunks(QByteArrayView input) {
         } else if (type == "PLTE") {
             plteBytes = data.toByteArray();
         } else if (type == "IDAT") {
-            if (!joinReserved) idatBytes.reserve(imageDataSize(base, size, chunkStart));
+            if (!joinReserved) reserveDecodeBuffer(idatBytes, imageDataSize(base, size, chunkStart));
             joinReserved = true;
             idatBytes.append(data);
         } else if (type == "IEND") {
