@@ -351,13 +351,20 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
                 break;
             }
             *outPos++ = uint8_t(e >> 16);
-            // A second literal without a refill when the buffer surely holds its bits.
-            if (!tail && s.bitCount >= 15) {
-                uint32_t e2 = litTab[s.bitBuf & litMask];
-                if ((e2 & (kLiteral | kSubTable)) == kLiteral && outPos < outEnd) {
-                    s.drop(e2 & 15);
+            // Further literals without a refill while the buffer surely holds their bits. The bit
+            // buffer is held in locals here: the byte stores could alias it otherwise.
+            if (!tail) {
+                uint64_t bits = s.bitBuf;
+                unsigned count = s.bitCount;
+                while (count >= litMax && outPos < outEnd) {
+                    const uint32_t e2 = litTab[bits & litMask];
+                    if ((e2 & (kLiteral | kSubTable)) != kLiteral) break;
+                    bits >>= e2 & 15;
+                    count -= e2 & 15;
                     *outPos++ = uint8_t(e2 >> 16);
                 }
+                s.bitBuf = bits;
+                s.bitCount = count;
             }
             continue;
         }
