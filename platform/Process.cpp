@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -58,6 +59,33 @@ bool CloseProcess(const QString& exeName) {
         if (p.exeName.compare(exeName, Qt::CaseInsensitive) != 0) continue;
         if (p.pid == self) exitProcess(0);
         ::kill(static_cast<pid_t>(p.pid), SIGKILL);
+        return true;
+    }
+    return false;
+}
+
+bool CloseProcessAt(const QString& exePath, int waitMs) {
+    const QString want = QFileInfo(exePath).canonicalFilePath();
+    if (want.isEmpty()) return false;
+    const qint64 self = ::getpid();
+    for (const ProcessEntry& p : userProcesses()) {
+        if (p.pid == self || p.exeName != QFileInfo(want).fileName()) continue;
+        QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(p.pid)).symLinkTarget();
+        if (target != want) continue;
+        ::kill(static_cast<pid_t>(p.pid), SIGKILL);
+        const QByteArray proc = QByteArray("/proc/") + QByteArray::number(p.pid);
+        QElapsedTimer waited;
+        waited.start();
+        // Gone, or left only as a zombie of its parent.
+        auto gone = [&] {
+            QFile stat(QString::fromLatin1(proc) + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly)) return true;
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            return close > 0 && text.mid(close + 2, 1) == "Z";
+        };
+        while (!gone() && waited.elapsed() < waitMs)
+            ::usleep(20000);
         return true;
     }
     return false;

@@ -12,6 +12,11 @@
 // return. Returns true when a process was found.
 bool CloseProcess(const QString& exeName);
 
+// Ends the first running process of the current user whose executable is the
+// file at exePath (that program of that folder, not a namesake elsewhere) and
+// waits up to waitMs for it to be gone. Returns true when one was ended.
+bool CloseProcessAt(const QString& exePath, int waitMs);
+
 // The executable file names of the current user's processes, in process-id
 // order, with their ids (for CloseProcess and tests).
 struct ProcessEntry {

@@ -112,6 +112,24 @@ InstrumentQuote* instrumentQuote(const QString& code) {
 
 QString usdCnyRate;
 
+QVariant dispName;
+QVariant dispCnyBuy;
+QVariant dispCnySell;
+QVariant dispUsdBuy;
+QVariant dispUsdSell;
+QVariant dispCnyMid;
+QVariant dispUsdMid;
+QVariant dispCnyOpen;
+QVariant dispUsdOpen;
+QVariant dispCnyHigh;
+QVariant dispUsdHigh;
+QVariant dispCnyLow;
+QVariant dispUsdLow;
+QVariant dispCnyChg;
+QVariant dispUsdChg;
+QVariant dispCnyPct;
+QVariant dispUsdPct;
+
 namespace {
 QString& folder() {
     static QString f;

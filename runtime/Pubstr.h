@@ -120,6 +120,27 @@ InstrumentQuote* instrumentQuote(const QString& code);
 // Yuan per US dollar, as sent with the instrument feed (unset: null).
 extern QString usdCnyRate;
 
+// The main bar's quote as its tray tip shows it (the display copies): text
+// or a number, invalid until the first refresh with tray prices on. Only the
+// bar's tray refresh writes them; its copy command reads them.
+extern QVariant dispName;
+extern QVariant dispCnyBuy;
+extern QVariant dispCnySell;
+extern QVariant dispUsdBuy;
+extern QVariant dispUsdSell;
+extern QVariant dispCnyMid;
+extern QVariant dispUsdMid;
+extern QVariant dispCnyOpen;
+extern QVariant dispUsdOpen;
+extern QVariant dispCnyHigh;
+extern QVariant dispUsdHigh;
+extern QVariant dispCnyLow;
+extern QVariant dispUsdLow;
+extern QVariant dispCnyChg;
+extern QVariant dispUsdChg;
+extern QVariant dispCnyPct;
+extern QVariant dispUsdPct;
+
 // The net-banking address that the bar's logo opens.
 extern QString bankUrl;
 

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QTextDocument>
 #include <unordered_map>
 
 namespace {
@@ -73,6 +74,13 @@ bool unload(Form* form) {
     return unloadForm(form);
 }
 
+QList<Form*> loaded() {
+    QList<Form*> out;
+    for (const auto& [type, form] : registry())
+        if (!form.isNull()) out.append(form.data());
+    return out;
+}
+
 } // namespace windows
 
 void placeTwips(QWidget* w, int left, int top, int width, int height) {
@@ -83,4 +91,11 @@ void setTextColour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
+}
+
+QString plainToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return Qt::convertFromPlainText(lines, Qt::WhiteSpaceNormal);
 }

@@ -41,6 +41,16 @@ template <class T> T* get() {
     return form;
 }
 
+// Shows a window modelessly, creating and loading it first when needed, and
+// brings it to the front.
+template <class T> T* show() {
+    T* form = get<T>();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
 template <class T> bool isLoaded() {
     return find(typeid(T)) != nullptr;
 }
@@ -52,6 +62,9 @@ template <class T> bool unload() {
     return f ? unload(f) : true;
 }
 
+// The windows that are loaded, in no particular order.
+QList<Form*> loaded();
+
 } // namespace windows
 
 bool unloadForm(Form* form);
@@ -61,3 +74,7 @@ void setTextColour(QWidget* w, const QColor& colour);
 
 // Places a control by its design geometry in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+
+// A tooltip text shown exactly as written: a text that Qt would take for rich
+// text is escaped, line breaks kept.
+QString plainToolTip(const QString& text);

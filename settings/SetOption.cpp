@@ -2,4 +2,5 @@
 
 SetOption::SetOption() {
     setObjectName(QStringLiteral("SetOption"));
+    setWindowTitle(QStringLiteral("系统设置"));
 }

@@ -1,30 +1,37 @@
 #include "shell/Floater.h"
 
 #include "feed/GetData.h"
+#include "market/Zonghe.h"
 #include "platform/Alpha.h"
+#include "platform/Clipboard.h"
 #include "platform/Shell.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Step.h"
 #include "runtime/Twips.h"
 #include "runtime/ValueText.h"
 #include "settings/HotkeySet.h"
+#include "shell/AboutKiv.h"
+#include "shell/BarQuoteText.h"
 #include "shell/BarSkin.h"
 #include "shell/CountIP.h"
+#include "shell/Cpanel.h"
 #include "shell/Docking.h"
 #include "shell/Hosts.h"
 #include "shell/ModGetRun.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartUI.h"
+#include "shell/TrayTip.h"
 #include "shell/clsIniOp.h"
 #include "toolkit/LoadPNG.h"
+#include "toolkit/cTray.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 #include <climits>
@@ -105,6 +112,7 @@ bool equalsNumber(const QString& text, double n) {
 Floater::Floater() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Floater"));
     setWindowTitle(QStringLiteral("Varnelo"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/varnelo.png")));
     setFixedSize(275, 45);
     setMouseTracking(true);
     m_picture = QImage(275, 45, QImage::Format_RGB32);
@@ -215,6 +223,7 @@ void Floater::formUnload(bool& cancel) {
     ini.Setstr(settingsfile::secPosition, QStringLiteral("mainx"), QString::number(Left()));
     ini.Setstr(settingsfile::secPosition, QStringLiteral("mainy"), QString::number(Top()));
     windows::unload<CountIP>();
+    windows::unload<Cpanel>();
     windows::unload<GetData>();
     windows::unload<StartUI>();
 }
@@ -253,24 +262,64 @@ void Floater::drawLogo(int highlight) {
     }
 }
 
+void Floater::renewTray() {
+    // The object last used is let go without touching the icon; it may be
+    // the one whose event is being handled, so it goes once that is over.
+    if (mcTray) mcTray->deleteLater();
+    mcTray = new cTray;
+    connect(mcTray, &cTray::MouseClick, this, &Floater::mcTray_MouseClick);
+    connect(mcTray, &cTray::TrayMsgBoxClick, this, &Floater::mcTray_TrayMsgBoxClick);
+    mcTray->AddTrayIcon(Picture1);
+    mcTray->SetTrayIcon(windowIcon());
+}
+
 void Floater::addTray() {
-    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->show();
+    renewTray();
+    mcTray->SetTrayTip(traytip::productName);
 }
 
 void Floater::delTray() {
-    delete m_tray;
-    m_tray = nullptr;
+    if (!mcTray) return;
+    mcTray->DelTrayIcon();
+    mcTray->deleteLater();
+    mcTray = nullptr;
 }
 
-void Floater::TuoPrice() {}
+void Floater::TuoPrice() {
+    // The icon comes back at every refresh when the notification area lost it.
+    // A settings file that turns the icon off keeps it away.
+    if (equalsNumber(Pubstr::trayicon, 1)) renewTray();
+    if (!equalsNumber(Pubstr::trayprice, 1)) {
+        if (mcTray) mcTray->SetTrayTip(traytip::productName);
+        return;
+    }
+    traytip::fillCopies(Pubstr::bank, Pubstr::showtype, Linprice->text(), Loutprice->text());
+    if (mcTray) mcTray->SetTrayTip(traytip::tipText());
+    if (const auto tip = traytip::markToolTip()) Uord->setToolTip(plainToolTip(*tip));
+}
 
-void Floater::gettext() {}
+void Floater::gettext() {
+    copyToClipboard(barquote::barQuoteText(hosts::value(hosts::WebHost)));
+}
 
 void Floater::AlphaNumber() {}
 
-void Floater::showMenu() {}
+void Floater::showMenu() {
+    windows::get<AboutKiv>()->popupAt(QCursor::pos());
+}
+
+void Floater::ShowZonghe() {
+    windows::show<Zonghe>();
+}
+
+void Floater::mcTray_MouseClick(int32_t Button, bool DBClick) {
+    if (Button == 1 && DBClick)
+        ShowZonghe();
+    else if (Button == 2 && !DBClick)
+        showMenu();
+}
+
+void Floater::mcTray_TrayMsgBoxClick(bool) {}
 
 void Floater::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -299,6 +348,7 @@ void Floater::mouseMoveEvent(QMouseEvent* event) {
 
 void Floater::mouseDoubleClickEvent(QMouseEvent*) {
     Pubstr::topmostAllowed = 0;
+    ShowZonghe();
 }
 
 bool Floater::eventFilter(QObject* watched, QEvent* event) {
@@ -322,6 +372,14 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && type == QEvent::MouseMove) {
         Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
         return false;
+    }
+    if (watched == Image3 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        Cpanel* panel = windows::get<Cpanel>();
+        if (panel->isVisible())
+            panel->hide();
+        else
+            windows::show<Cpanel>();
+        return true;
     }
     if (watched == Image2 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
         openInBrowser(Pubstr::bankUrl);

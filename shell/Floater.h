@@ -13,7 +13,7 @@
 
 class QLabel;
 class QTimer;
-class QSystemTrayIcon;
+class cTray;
 class LoadPNG;
 
 class Floater : public Form, public PictureHost {
@@ -77,11 +77,16 @@ private:
     void onTrayTick();
     void onMiniSiteTick();
     void showMenu();
+    void ShowZonghe();
+    // Replaces the tray object by a new one on the same icon.
+    void renewTray();
+    void mcTray_MouseClick(int32_t Button, bool DBClick);
+    void mcTray_TrayMsgBoxClick(bool CloseClick);
     void putOnTop();
     // Frame and logo blended into the picture at (2, 2); highlight 1 takes the highlighted logo.
     void drawLogo(int highlight);
 
     QImage m_picture;
     std::unique_ptr<LoadPNG> m_png;
-    QSystemTrayIcon* m_tray = nullptr;
+    QPointer<cTray> mcTray;
 };

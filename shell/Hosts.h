@@ -19,8 +19,26 @@ inline const QString IcbcHost = QStringLiteral("IcbcHost");
 inline const QString IcbcVipHost = QStringLiteral("IcbcVipHost");
 inline const QString BocHost = QStringLiteral("BocHost");
 inline const QString CcbHost = QStringLiteral("CcbHost");
+// Alert delivery: the SMS relay's host (default: the web host's), the mobile
+// site named in SMS texts, and the e-mail account. SmtpHost is "host[:port]" or
+// "smtps://host[:port]"; SmtpCaFile names a CA file (empty: the system's).
+inline const QString SmsHost = QStringLiteral("SmsHost");
+inline const QString MobileSite = QStringLiteral("MobileSite");
+inline const QString SmtpHost = QStringLiteral("SmtpHost");
+inline const QString SmtpUser = QStringLiteral("SmtpUser");
+inline const QString SmtpPassword = QStringLiteral("SmtpPassword");
+inline const QString SmtpFrom = QStringLiteral("SmtpFrom");
+inline const QString SmtpCaFile = QStringLiteral("SmtpCaFile");
+// The updater's FTP server (host[:port]) and account, and the update list
+// maker's public key (base64; empty: the key built into the updater).
+inline const QString FtpHost = QStringLiteral("FtpHost");
+inline const QString FtpUser = QStringLiteral("FtpUser");
+inline const QString FtpPassword = QStringLiteral("FtpPassword");
+inline const QString UpdateKey = QStringLiteral("UpdateKey");
 
 QString value(const QString& key);
+// A password key: its value made clear (a value stored in clear is read as is).
+QString secret(const QString& key);
 // "http://" + the host of `key` + path.
 QString httpUrl(const QString& key, const QString& path);
 

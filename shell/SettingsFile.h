@@ -15,6 +15,9 @@ inline const QString secPersonSet = QStringLiteral("PersonSet");
 inline const QString secSystem = QStringLiteral("System");
 inline const QString secCang = QStringLiteral("Cang");
 inline const QString secHotKey = QStringLiteral("HotKey");
+// The external chart program the function panel starts ([System]).
+inline const QString keyLinknum = QStringLiteral("linknum");
+inline const QString keySoftlink = QStringLiteral("softlink");
 
 // The whole default file, lines ending in CR LF.
 QByteArray defaultText();

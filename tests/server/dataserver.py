@@ -4,7 +4,7 @@
 Serves on plain HTTP what the data server and the web host serve to the program, and lets a test
 steer the replies. Python 3 standard library only.
 
-    dataserver.py [--host 127.0.0.1] [--port 0] [--root DIR] [--log FILE]
+    dataserver.py [--host 127.0.0.1] [--port 0] [--root DIR] [--log FILE] [--charts DIR]
                   [--proxy USER:PASSWORD] [--proxy-port 0]
 
 The first line on stdout is "PORT <n>"; with --proxy the second is "PROXY <n>".
@@ -23,7 +23,9 @@ leaves, at most --hold seconds); error answers 404 with an HTML error page that 
 empty answers 200 with an empty body; fail answers 500.
 
 Log line: method, path with query as received, via=direct|proxy, proxy-auth=none|ok|bad (never
-the credentials themselves), and body=<text> for a POST.
+the credentials themselves), and body=<text> for a POST (CR and LF written as \r and \n).
+
+POST /Zerodozo/send.php is the SMS relay: it answers 200 "ok" to any form.
 
 The proxy listener is an HTTP forward proxy that wants Basic Proxy-Authorization with the user and
 password given on the command line and answers 407 otherwise; an accepted absolute-URI request is
@@ -37,6 +39,7 @@ are served at their paths before the routes are asked.
 import argparse
 import base64
 import os
+import re
 import select
 import socket
 import sys
@@ -69,9 +72,10 @@ class Reply:
 class State:
     """Everything a test can steer; shared by all handler threads."""
 
-    def __init__(self, root, log_file):
+    def __init__(self, root, log_file, charts=None):
         self.lock = threading.Lock()
         self.root = os.path.realpath(root) if root else None
+        self.charts = charts
         self.log_file = log_file
         self.stopping = threading.Event()
         self.reset()
@@ -111,19 +115,71 @@ def route_count(state, path, query, body):
     return Reply(body=COUNT_PAGE.encode("gbk"), content_type="text/html; charset=gbk")
 
 
+def page_reply(title, body_html):
+    page = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head>"
+            "<body style=\"margin:0;font-family:sans-serif\">" + body_html + "</body></html>")
+    return Reply(body=page.encode("utf-8"), content_type="text/html; charset=utf-8")
+
+
+def route_instrument_chart(state, path, query, body):
+    """The instrument chart page /kiv/quillamline.php?names=<code>: a stand-in chart."""
+    code = query.get("names", [""])[0]
+    safe = "".join(c for c in code if c.isalnum())
+    bars = "".join(
+        f"<div style=\"display:inline-block;width:14px;margin:0 3px;vertical-align:bottom;"
+        f"height:{40 + (i * 37 + len(safe) * 11) % 180}px;background:#3a78c8\"></div>"
+        for i in range(24))
+    return page_reply("chart " + safe,
+                      f"<div style=\"padding:12px\"><h3 id=\"code\" style=\"margin:0 0 8px\">{safe}</h3>"
+                      f"<div style=\"height:240px;border-bottom:1px solid #999\">{bars}</div></div>")
+
+
+def route_minisite(state, path, query, body):
+    """The daily-information page /minisite/index.html?<date-time>."""
+    items = "".join(f"<li>今日资讯第{i}条：金价早盘震荡，关注美元走势。</li>" for i in range(1, 9))
+    return page_reply("今日资讯",
+                      "<div style=\"padding:10px;background:#eefaff\"><h3 style=\"color:#1a4a8a;margin:0 0 6px\">"
+                      "今日资讯</h3><ul style=\"line-height:1.7\">" + items + "</ul></div>")
+
+
 # Exact paths. The feeds (/verinfo/price.txt, /verinfo/info.txt), the information pages and the
 # SMS relay join here.
 ROUTES = {
     "/verinfo/ver.inf": route_version,
     "/Count/V16test.html": route_count,
+    "/kiv/quillamline.php": route_instrument_chart,
+    "/minisite/index.html": route_minisite,
 }
 
-# (prefix, handler) pairs, tried in order after ROUTES: week charts (/charts/<code>week.csv) and
-# chart images join here.
-PREFIX_ROUTES = []
+WEEK_CHART_NAME = re.compile(r"^[a-z0-9]+week\.csv$")
+
+
+def route_week_chart(state, path, query, body):
+    """/charts/<code>week.csv: the file of that name in the --charts folder, 404 when missing."""
+    name = path[len("/charts/"):]
+    if not state.charts or not WEEK_CHART_NAME.match(name):
+        return error_reply()
+    file_path = os.path.join(state.charts, name)
+    if not os.path.isfile(file_path):
+        return error_reply()
+    with open(file_path, "rb") as f:
+        return Reply(body=f.read(), content_type="text/plain")
+
+
+# (prefix, handler) pairs, tried in order after ROUTES: chart images join here.
+PREFIX_ROUTES = [
+    ("/charts/", route_week_chart),
+]
+
+def route_sms_relay(state, path, query, body):
+    """The SMS relay page: takes any form and answers "ok"; the log keeps the body."""
+    return Reply(body=b"ok")
+
 
 # Exact paths that take a POST.
-POST_ROUTES = {}
+POST_ROUTES = {
+    "/Zerodozo/send.php": route_sms_relay,
+}
 
 
 def root_file(state, path):
@@ -206,7 +262,8 @@ class Handler(BaseHTTPRequestHandler):
         auth = self.proxy_auth()
         line = f"{self.command} {self.path} via={self.via} proxy-auth={auth}"
         if self.command == "POST":
-            line += " body=" + body.decode("utf-8", errors="backslashreplace")
+            text = body.decode("utf-8", errors="backslashreplace")
+            line += " body=" + text.replace("\r", "\\r").replace("\n", "\\n")
         state.add_log(line)
 
         if self.via == "proxy" and auth != "ok":
@@ -338,6 +395,8 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--root", help="folder of files served at their paths")
     parser.add_argument("--log", help="file that gets one line per request")
+    parser.add_argument("--charts", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "charts"),
+                        help="folder of the week-chart files served at /charts/<code>week.csv")
     parser.add_argument("--proxy", metavar="USER:PASSWORD",
                         help="also run a forward proxy that wants these Basic credentials")
     parser.add_argument("--proxy-port", type=int, default=0)
@@ -345,7 +404,7 @@ def main():
                         help="longest time the timeout mode holds a connection (seconds)")
     args = parser.parse_args()
 
-    state = State(args.root, args.log)
+    state = State(args.root, args.log, args.charts)
     servers = [Server((args.host, args.port), Handler, state, args.hold)]
     if args.proxy is not None:
         if ":" not in args.proxy:

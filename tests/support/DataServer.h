@@ -11,6 +11,7 @@
 //   server.logLines().last();                    // "GET /verinfo/ver.inf via=direct proxy-auth=none"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -100,14 +101,19 @@ private:
     void start(const QStringList& extraArgs) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
-            QStringLiteral("python3"),
+            // The system's interpreter when there is one: it starts fast and has the distribution's
+            // packages; a python3 earlier in PATH may be a slow wrapper.
+            QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                              : QStringLiteral("python3"),
             QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
                 extraArgs);
-        if (!m_process.waitForStarted(10000)) return;
+        // Generous waits: on a machine busy with parallel test programs the
+        // interpreter can take many seconds to come up.
+        if (!m_process.waitForStarted(60000)) return;
         const bool wantProxy = extraArgs.contains(QStringLiteral("--proxy"));
         quint16 port = 0;
         while ((port == 0 || (wantProxy && m_proxyPort == 0)) && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000)) break;
             while (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();
                 if (line.startsWith("PORT "))
