@@ -125,6 +125,16 @@ template <int B> void unfilterSimd(uint8_t* row, const uint8_t* prev, qint64 n, 
 }
 #endif
 
+// One row of pixels of B bytes: Sub, Average and Paeth of pixels of 3 bytes or more in SIMD.
+template <int B> void unfilterSized(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
+#if defined(__SSE2__)
+    if constexpr (B >= 3) {
+        if (type == 1 || type == 3 || type == 4) return unfilterSimd<B>(row, prev, n, type);
+    }
+#endif
+    unfilterT<B>(row, prev, n, type);
+}
+
 } // namespace
 
 uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upperLeft) {
@@ -134,36 +144,17 @@ uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upperLeft) {
 void unfilterRow(uint8_t* row, const uint8_t* prev, qint64 length, int bytesPerPixel, int filterType) {
     switch (bytesPerPixel) {
     case 1:
-        return unfilterT<1>(row, prev, length, filterType);
+        return unfilterSized<1>(row, prev, length, filterType);
     case 2:
-        return unfilterT<2>(row, prev, length, filterType);
-#if defined(__SSE2__)
+        return unfilterSized<2>(row, prev, length, filterType);
     case 3:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<3>(row, prev, length, filterType);
-        return unfilterT<3>(row, prev, length, filterType);
+        return unfilterSized<3>(row, prev, length, filterType);
     case 4:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<4>(row, prev, length, filterType);
-        return unfilterT<4>(row, prev, length, filterType);
+        return unfilterSized<4>(row, prev, length, filterType);
     case 6:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<6>(row, prev, length, filterType);
-        return unfilterT<6>(row, prev, length, filterType);
+        return unfilterSized<6>(row, prev, length, filterType);
     case 8:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<8>(row, prev, length, filterType);
-        return unfilterT<8>(row, prev, length, filterType);
-#else
-    case 3:
-        return unfilterT<3>(row, prev, length, filterType);
-    case 4:
-        return unfilterT<4>(row, prev, length, filterType);
-    case 6:
-        return unfilterT<6>(row, prev, length, filterType);
-    case 8:
-        return unfilterT<8>(row, prev, length, filterType);
-#endif
+        return unfilterSized<8>(row, prev, length, filterType);
     default:
         break;
     }
