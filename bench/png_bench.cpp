@@ -3,7 +3,8 @@
 // Decodes each PNG file with our decoder and with libpng, and inflates its image data with our
 // deflate decoder and with zlib. Checks that our pixels, brought to 8-bit RGBA, equal libpng's, and
 // prints the throughput ratios ours/zlib (inflate) and ours/libpng (whole decode), per file and in total.
-// Exits non-zero when a file differs, or fails with ours but not with libpng.
+// Exits non-zero when a file differs, or fails with ours but not with libpng. A file that fails is shown
+// with the time each decoder took to give up. The libpng reference is held to the decoder's size caps.
 #include "LibpngRgba.h"
 #include "toolkit/PngReader.h"
 
@@ -59,9 +60,12 @@ int main(int argc, char** argv) {
         }
         const QByteArray file = f.readAll();
 
+        // The first decodes are timed too: a damaged file stops here, and how soon it fails is its figure.
         PngReader reader;
-        PngPixels px = decodeOurs(file, reader);
-        const libpngref::Image ref = libpngref::decode(file);
+        PngPixels px;
+        const double tFirstOurs = bestSeconds(1, [&] { px = decodeOurs(file, reader); });
+        libpngref::Image ref;
+        const double tFirstLibpng = bestSeconds(1, [&] { ref = libpngref::decode(file); });
         bool same = false;
         if (px.format != PixelFormat::None && ref.ok && ref.width == px.width && ref.height == px.height) {
             std::vector<uint32_t> argb(size_t(px.width) * size_t(px.height));
@@ -76,9 +80,10 @@ int main(int argc, char** argv) {
         }
         if (!same) {
             const bool oursFailed = px.format == PixelFormat::None;
-            std::printf("%-40s %s\n", argv[i],
+            std::printf("%-40s %s (ours %.1f ms, libpng %.1f ms)\n", argv[i],
                         !ref.ok ? (oursFailed ? "fails in both" : "libpng fails, ours decodes")
-                                : (oursFailed ? "FAILS in ours only" : "DIFFERS from libpng"));
+                                : (oursFailed ? "FAILS in ours only" : "DIFFERS from libpng"),
+                        tFirstOurs * 1e3, tFirstLibpng * 1e3);
             if (ref.ok) ++failures;
             continue;
         }

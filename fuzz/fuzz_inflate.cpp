@@ -46,12 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (out.size() > capacity) std::abort();
     if (rc != 0 && rc != -1 && rc != -2) std::abort();
 
-    // Same input decoded twice by one object gives the same result (fixed tables reused).
-    QByteArray again;
+    // Same input decoded twice by one object gives the same result (fixed tables reused), also into a
+    // buffer that still holds other bytes and has room to be decoded into.
+    QByteArray again(capacity + 200, '\x5a');
     if (inflater.Inflate(QByteArrayView(reinterpret_cast<const char*>(stream), qsizetype(n)), again, expected,
                          deflate64) != rc ||
         again != out)
         std::abort();
+    // And with the input inside the output buffer itself.
+    QByteArray own(reinterpret_cast<const char*>(stream), qsizetype(n));
+    own.reserve(capacity + 200);
+    if (inflater.Inflate(QByteArrayView(own), own, expected, deflate64) != rc || own != out) std::abort();
 
     if (rc == 0 && !deflate64) {
         std::vector<uint8_t> ref;

@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Table entry layout (32 bits):
@@ -347,13 +351,20 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
                 break;
             }
             *outPos++ = uint8_t(e >> 16);
-            // A second literal without a refill when the buffer surely holds its bits.
-            if (!tail && s.bitCount >= 15) {
-                uint32_t e2 = litTab[s.bitBuf & litMask];
-                if ((e2 & (kLiteral | kSubTable)) == kLiteral && outPos < outEnd) {
-                    s.drop(e2 & 15);
+            // Further literals without a refill while the buffer surely holds their bits. The bit
+            // buffer is held in locals here: the byte stores could alias it otherwise.
+            if (!tail) {
+                uint64_t bits = s.bitBuf;
+                unsigned count = s.bitCount;
+                while (count >= litMax && outPos < outEnd) {
+                    const uint32_t e2 = litTab[bits & litMask];
+                    if ((e2 & (kLiteral | kSubTable)) != kLiteral) break;
+                    bits >>= e2 & 15;
+                    count -= e2 & 15;
                     *outPos++ = uint8_t(e2 >> 16);
                 }
+                s.bitBuf = bits;
+                s.bitCount = count;
             }
             continue;
         }
@@ -431,7 +442,18 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     const qint64 bound = qint64(input.size()) * 1032 + 300;
     const qint64 room = std::min(capacity, bound);
 
+    // The caller's buffer is decoded into when it is ours alone, big enough and not the input itself;
+    // a caller that decodes one stream after another then writes to memory it has already touched.
+    // Only room from its data on counts, so that the buffer is never moved while the input may lie in it.
     QByteArray buffer;
+    const char* const outData = output.constData();
+    const qint64 outRoom = output.capacity() - output.data_ptr().freeSpaceAtBegin();
+    const bool overlaps =
+        !input.isEmpty() && input.data() < outData + outRoom && outData < input.data() + input.size();
+    if (output.isDetached() && outRoom >= room + kSlack && !overlaps)
+        buffer = std::move(output);
+    else
+        reserveDecodeBuffer(buffer, room + kSlack);
     buffer.resize(room + kSlack);
 
     State s;
@@ -504,7 +526,23 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     qint64 produced = s.outPos - s.out;
     if (s.overflow) produced = std::max<qint64>(0, std::min(produced, capacity - 1));
     buffer.resize(produced);
-    buffer.squeeze();
+    // Room left unused is given back only when it is much (a stream that failed early); squeezing a
+    // full buffer would copy it.
+    if (buffer.capacity() - produced > std::max<qint64>(produced / 8, 4096)) buffer.squeeze();
     output = std::move(buffer);
     return failed ? Failed : result;
+}
+
+void reserveDecodeBuffer(QByteArray& buffer, qint64 size) {
+    buffer.reserve(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (size >= qint64(2 * kHuge)) {
+        const auto first = reinterpret_cast<quintptr>(buffer.constData());
+        const quintptr start = (first + kHuge - 1) & ~(kHuge - 1);
+        const quintptr end = (first + quintptr(size)) & ~(kHuge - 1);
+        // Only advice: without huge pages the buffer works the same.
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
 }

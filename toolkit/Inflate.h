@@ -62,3 +62,8 @@ private:
     Table m_codeLen;
     bool m_treeFailed = false;
 };
+
+// Gives `buffer` room for exactly `size` bytes (a plain resize rounds a large size up). Buffers of several
+// MiB ask for huge pages where the system gives them on request, so that writing them the first time
+// costs one page fault every 2 MiB instead of one every 4 KiB.
+void reserveDecodeBuffer(QByteArray& buffer, qint64 size);

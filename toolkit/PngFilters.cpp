@@ -11,13 +11,14 @@ namespace pngpixels {
 
 namespace {
 
+// Written as selections rather than branches: on noisy rows the choice is unpredictable, and a
+// mispredicted branch per byte would cost more than the arithmetic.
 inline uint8_t paeth(unsigned a, unsigned b, unsigned c) {
     const int pa = std::abs(int(b) - int(c));
     const int pb = std::abs(int(a) - int(c));
     const int pc = std::abs(int(a) + int(b) - 2 * int(c));
-    if (pa <= pb && pa <= pc) return uint8_t(a);
-    if (pb <= pc) return uint8_t(b);
-    return uint8_t(c);
+    const unsigned bOrC = pb <= pc ? b : c;
+    return uint8_t(pa <= pb && pa <= pc ? a : bOrC);
 }
 
 template <int B> void unfilterT(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
@@ -83,16 +84,17 @@ struct PixelFilter {
 };
 
 template <int B> inline __m128i loadPixel(const uint8_t* p) {
-    uint32_t v = 0;
+    uint64_t v = 0;
     std::memcpy(&v, p, B);
-    return _mm_cvtsi32_si128(int(v));
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
 }
 template <int B> inline void storePixel(uint8_t* p, __m128i v) {
-    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
+    uint64_t x;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&x), v);
     std::memcpy(p, &x, B);
 }
 
-// Sub, Average and Paeth on pixels of 3 or 4 bytes.
+// Sub, Average and Paeth on pixels of 3, 4, 6 or 8 bytes (the filter works on the low 8 bytes).
 template <int B> void unfilterSimd(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
     PixelFilter f{type};
     __m128i a = _mm_setzero_si128();
@@ -123,6 +125,16 @@ template <int B> void unfilterSimd(uint8_t* row, const uint8_t* prev, qint64 n, 
 }
 #endif
 
+// One row of pixels of B bytes: Sub, Average and Paeth of pixels of 3 bytes or more in SIMD.
+template <int B> void unfilterSized(uint8_t* row, const uint8_t* prev, qint64 n, int type) {
+#if defined(__SSE2__)
+    if constexpr (B >= 3) {
+        if (type == 1 || type == 3 || type == 4) return unfilterSimd<B>(row, prev, n, type);
+    }
+#endif
+    unfilterT<B>(row, prev, n, type);
+}
+
 } // namespace
 
 uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upperLeft) {
@@ -132,28 +144,17 @@ uint8_t PaethPredictor(uint8_t left, uint8_t up, uint8_t upperLeft) {
 void unfilterRow(uint8_t* row, const uint8_t* prev, qint64 length, int bytesPerPixel, int filterType) {
     switch (bytesPerPixel) {
     case 1:
-        return unfilterT<1>(row, prev, length, filterType);
+        return unfilterSized<1>(row, prev, length, filterType);
     case 2:
-        return unfilterT<2>(row, prev, length, filterType);
-#if defined(__SSE2__)
+        return unfilterSized<2>(row, prev, length, filterType);
     case 3:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<3>(row, prev, length, filterType);
-        return unfilterT<3>(row, prev, length, filterType);
+        return unfilterSized<3>(row, prev, length, filterType);
     case 4:
-        if (filterType == 1 || filterType == 3 || filterType == 4)
-            return unfilterSimd<4>(row, prev, length, filterType);
-        return unfilterT<4>(row, prev, length, filterType);
-#else
-    case 3:
-        return unfilterT<3>(row, prev, length, filterType);
-    case 4:
-        return unfilterT<4>(row, prev, length, filterType);
-#endif
+        return unfilterSized<4>(row, prev, length, filterType);
     case 6:
-        return unfilterT<6>(row, prev, length, filterType);
+        return unfilterSized<6>(row, prev, length, filterType);
     case 8:
-        return unfilterT<8>(row, prev, length, filterType);
+        return unfilterSized<8>(row, prev, length, filterType);
     default:
         break;
     }

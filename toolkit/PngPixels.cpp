@@ -1,9 +1,15 @@
 #include "toolkit/PngPixels.h"
 
+#include "toolkit/Inflate.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int PngPixels::bits() const {
     switch (format) {
@@ -62,7 +68,7 @@ void rowIndices(const uint8_t* src, int width, int depth, bool unpacked, uint8_t
         for (int x = 0; x < width; ++x)
             out[x] = src[2 * x];
     } else if (depth == 8 || unpacked) {
-        std::memcpy(out, src, size_t(width));
+        std::memmove(out, src, size_t(width));
     } else {
         const unsigned mask = (1u << depth) - 1;
         for (int x = 0; x < width; ++x) {
@@ -78,6 +84,110 @@ inline uint32_t bgra(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 
 inline void storeWord(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
+}
+
+// Red and blue of `n` 3-byte pixels swapped. `o` may lie at or before `s` in the same buffer: every pixel
+// is read before it is written.
+void swapRgb24(const uint8_t* s, uint8_t* o, qint64 n) {
+    for (qint64 x = 0; x < n; ++x) {
+        const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
+        o[3 * x] = b;
+        o[3 * x + 1] = g;
+        o[3 * x + 2] = r;
+    }
+}
+
+// Red and blue of `n` 4-byte pixels swapped; `o` may lie at or before `s` as above.
+void swapRgba32(const uint8_t* s, uint8_t* o, qint64 n) {
+    qint64 x = 0;
+#if defined(__SSE2__)
+    const __m128i ga = _mm_set1_epi32(int(0xff00ff00u));
+    const __m128i low = _mm_set1_epi32(0xff);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+        const __m128i rb = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                        _mm_slli_epi32(_mm_and_si128(v, low), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4 * x), _mm_or_si128(_mm_and_si128(v, ga), rb));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t v;
+        std::memcpy(&v, s + 4 * x, 4);
+        storeWord(o + 4 * x, (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16));
+    }
+}
+
+// Places `n` pixels of `size` bytes from `src` at every `step` bytes from `dst` (a pass row of an
+// interlaced image), with a copy of fixed size for each pixel size that occurs.
+template <int Size> void placePixelsT(uint8_t* dst, qint64 step, const uint8_t* src, qint64 n) {
+    for (qint64 k = 0; k < n; ++k)
+        std::memcpy(dst + k * step, src + k * Size, Size);
+}
+void placePixels(uint8_t* dst, qint64 step, const uint8_t* src, qint64 n, int size) {
+    switch (size) {
+    case 1:
+        return placePixelsT<1>(dst, step, src, n);
+    case 2:
+        return placePixelsT<2>(dst, step, src, n);
+    case 3:
+        return placePixelsT<3>(dst, step, src, n);
+    case 4:
+        return placePixelsT<4>(dst, step, src, n);
+    case 6:
+        return placePixelsT<6>(dst, step, src, n);
+    case 8:
+        return placePixelsT<8>(dst, step, src, n);
+    default:
+        for (qint64 k = 0; k < n; ++k)
+            std::memcpy(dst + k * step, src + k * size, size_t(size));
+    }
+}
+
+// Reverses the order of `height` rows of `stride` bytes.
+void flipRows(uint8_t* base, qint64 stride, qint64 height) {
+    std::vector<uint8_t> tmp(static_cast<size_t>(stride));
+    for (qint64 i = 0, j = height - 1; i < j; ++i, --j) {
+        uint8_t* a = base + i * stride;
+        uint8_t* b = base + j * stride;
+        std::memcpy(tmp.data(), a, size_t(stride));
+        std::memcpy(a, b, size_t(stride));
+        std::memcpy(b, tmp.data(), size_t(stride));
+    }
+}
+
+// Converts the `height` rows at `rows` (`rowStride` apart, starting inside `owner`) with fn(source, target)
+// into px.data, at px.stride in the row order of px.topDown. fn writes the first `used` bytes of each
+// target row; the rest are zeroed. When no converted pixel is larger than its source pixel (`fits`) and no
+// converted row longer than a source row, the rows are written over the source rows, first to last, each
+// at or before where its source starts, and `owner` becomes the pixel buffer: a large image then needs no
+// second buffer of its size. Otherwise a new buffer is filled.
+template <class Fn>
+void convertRows(PngPixels& px, QByteArray& owner, const uint8_t* rows, qint64 rowStride, bool fits,
+                 qint64 used, Fn fn) {
+    const qint64 stride = px.stride;
+    const qint64 height = px.height;
+    if (fits && stride <= rowStride && owner.isDetached()) {
+        auto* base = reinterpret_cast<uint8_t*>(owner.data());
+        if (base <= rows && owner.size() >= stride * height) {
+            for (qint64 i = 0; i < height; ++i) {
+                uint8_t* o = base + i * stride;
+                fn(rows + i * rowStride, o);
+                std::memset(o + used, 0, size_t(stride - used));
+            }
+            if (!px.topDown) flipRows(base, stride, height);
+            owner.resize(stride * height);
+            px.data = std::move(owner);
+            return;
+        }
+    }
+    reserveDecodeBuffer(px.data, stride * height);
+    px.data.resize(stride * height);
+    auto* out = reinterpret_cast<uint8_t*>(px.data.data());
+    for (qint64 i = 0; i < height; ++i) {
+        uint8_t* o = out + (px.topDown ? i : height - 1 - i) * stride;
+        fn(rows + i * rowStride, o);
+        std::memset(o + used, 0, size_t(stride - used));
+    }
 }
 
 } // namespace
@@ -170,7 +280,9 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
         rowStride = R;
     } else {
         const qint64 a = filterDist;
-        image = QByteArray(qint64(W) * H * a, '\0');
+        // Every pixel is written by exactly one pass.
+        reserveDecodeBuffer(image, qint64(W) * H * a);
+        image.resize(qint64(W) * H * a);
         auto* img = reinterpret_cast<uint8_t*>(image.data());
         qint64 pos = 0;
         std::vector<uint8_t> zeros;
@@ -198,8 +310,7 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
                 } else if (p.colStep == 1) {
                     std::memcpy(dst, row, size_t(pw * a));
                 } else {
-                    for (qint64 k = 0; k < pw; ++k)
-                        std::memcpy(dst + (p.colStart + k * p.colStep) * a, row + k * a, size_t(a));
+                    placePixels(dst + p.colStart * a, p.colStep * a, row, pw, int(a));
                 }
             }
         }
@@ -210,15 +321,16 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
     px.width = W;
     px.height = H;
     const bool useTrans = trans.apply && (ct == 0 || ct == 2 || ct == 3);
+    QByteArray& rowOwner = interlaced ? image : data;
 
     if ((ct == 0 || ct == 3) && !useTrans) {
+        px.topDown = true;
         if ((d == 1 || d == 4) && !interlaced) {
             px.format = d == 1 ? PixelFormat::Index1 : PixelFormat::Index4;
             px.stride = bitmap::DibStride(W, d);
-            px.data = QByteArray(px.stride * H, '\0');
             const qint64 len = rowStride - 1;
-            for (qint64 i = 0; i < H; ++i)
-                std::memcpy(px.data.data() + i * px.stride, rows + i * rowStride, size_t(len));
+            convertRows(px, rowOwner, rows, rowStride, true, len,
+                        [len](const uint8_t* s, uint8_t* o) { std::memmove(o, s, size_t(len)); });
             if (ct == 0) {
                 if (d == 1)
                     bitmap::MakeMonoPalette(px.colours, 1);
@@ -232,35 +344,36 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
         } else {
             px.format = PixelFormat::Index8;
             px.stride = bitmap::DibStride(W, 8);
-            px.data = QByteArray(px.stride * H, '\0');
-            auto* out = reinterpret_cast<uint8_t*>(px.data.data());
-            for (qint64 i = 0; i < H; ++i)
-                rowIndices(rows + i * rowStride, W, d, interlaced, out + i * px.stride);
+            // Samples under 8 bits still packed take less than the byte each becomes.
+            convertRows(px, rowOwner, rows, rowStride, d >= 8 || interlaced, W,
+                        [=](const uint8_t* s, uint8_t* o) { rowIndices(s, W, d, interlaced, o); });
             if (ct == 0)
                 bitmap::greyTable(px.colours, d == 16 ? 8 : d);
             else
                 bitmap::SetPalette256(px.colours, plteBytes);
         }
-        px.topDown = true;
         return px;
     }
 
     if (ct == 2 && !useTrans) {
         px.format = PixelFormat::Bgr24;
         px.stride = bitmap::DibStride(W, 24);
-        px.data = QByteArray(px.stride * H, '\0');
-        auto* out = reinterpret_cast<uint8_t*>(px.data.data());
-        const int step = d == 16 ? 2 : 1;
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + i * px.stride;
-            for (int x = 0; x < W; ++x) {
-                o[3 * x] = s[(3 * x + 2) * step];
-                o[3 * x + 1] = s[(3 * x + 1) * step];
-                o[3 * x + 2] = s[(3 * x) * step];
-            }
-        }
         px.topDown = true;
+        if (d == 16) {
+            convertRows(px, rowOwner, rows, rowStride, true, 3 * qint64(W),
+                        [W](const uint8_t* s, uint8_t* o) {
+                            for (int x = 0; x < W; ++x) {
+                                const uint8_t* p = s + 6 * x;
+                                const uint8_t r = p[0], g = p[2], b = p[4];
+                                o[3 * x] = b;
+                                o[3 * x + 1] = g;
+                                o[3 * x + 2] = r;
+                            }
+                        });
+        } else {
+            convertRows(px, rowOwner, rows, rowStride, true, 3 * qint64(W),
+                        [W](const uint8_t* s, uint8_t* o) { swapRgb24(s, o, W); });
+        }
         return px;
     }
 
@@ -268,10 +381,9 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
     px.format = PixelFormat::Bgra32;
     px.stride = qint64(W) * 4;
     px.topDown = false;
-    px.data.resize(px.stride * H);
-    auto* out = reinterpret_cast<uint8_t*>(px.data.data());
     const auto* tr = reinterpret_cast<const uint8_t*>(trans.trnsBytes.constData());
     const qint64 trLen = trans.trnsBytes.size();
+    const qint64 used = px.stride;
 
     if (ct == 0 || ct == 3) {
         px.blend = true;
@@ -297,9 +409,7 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
         }
         const int key16 = trLen >= 2 ? (tr[0] << 8) | tr[1] : -1;
         std::vector<uint8_t> idx(static_cast<size_t>(W));
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + (H - 1 - i) * px.stride;
+        convertRows(px, rowOwner, rows, rowStride, false, used, [&](const uint8_t* s, uint8_t* o) {
             if (d == 16) {
                 // The key is matched against the whole 16-bit sample.
                 for (int x = 0; x < W; ++x) {
@@ -313,29 +423,29 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
                 for (int x = 0; x < W; ++x)
                     storeWord(o + 4 * x, lut[idx[size_t(x)]]);
             }
-        }
+        });
         return px;
     }
 
     if (ct == 2) {
         px.blend = true;
         const bool haveKey = trLen >= 6;
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + (H - 1 - i) * px.stride;
-            if (d == 8) {
+        if (d == 8) {
+            convertRows(px, rowOwner, rows, rowStride, false, used, [=](const uint8_t* s, uint8_t* o) {
                 for (int x = 0; x < W; ++x) {
                     const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
                     const bool key = haveKey && r == tr[1] && g == tr[3] && b == tr[5];
                     storeWord(o + 4 * x, bgra(r, g, b, key ? 0 : 255));
                 }
-            } else {
+            });
+        } else {
+            convertRows(px, rowOwner, rows, rowStride, true, used, [=](const uint8_t* s, uint8_t* o) {
                 for (int x = 0; x < W; ++x) {
                     const uint8_t* p = s + 6 * x;
                     const bool key = haveKey && std::memcmp(p, tr, 6) == 0;
                     storeWord(o + 4 * x, bgra(p[0], p[2], p[4], key ? 0 : 255));
                 }
-            }
+            });
         }
         return px;
     }
@@ -343,34 +453,22 @@ PngPixels reconstruct(const PngHeader& h, QByteArray& data, QByteArray& plteByte
     px.blend = setAlpha;
     if (ct == 4) {
         const int step = d == 16 ? 2 : 1;
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + (H - 1 - i) * px.stride;
+        convertRows(px, rowOwner, rows, rowStride, d == 16, used, [=](const uint8_t* s, uint8_t* o) {
             for (int x = 0; x < W; ++x) {
                 const uint32_t g = s[2 * x * step];
                 storeWord(o + 4 * x, bgra(g, g, g, s[(2 * x + 1) * step]));
             }
-        }
+        });
     } else if (d == 8) {
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + (H - 1 - i) * px.stride;
-            for (int x = 0; x < W; ++x) {
-                uint32_t v;
-                std::memcpy(&v, s + 4 * x, 4);
-                v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-                storeWord(o + 4 * x, v);
-            }
-        }
+        convertRows(px, rowOwner, rows, rowStride, true, used,
+                    [W](const uint8_t* s, uint8_t* o) { swapRgba32(s, o, W); });
     } else {
-        for (qint64 i = 0; i < H; ++i) {
-            const uint8_t* s = rows + i * rowStride;
-            uint8_t* o = out + (H - 1 - i) * px.stride;
+        convertRows(px, rowOwner, rows, rowStride, true, used, [W](const uint8_t* s, uint8_t* o) {
             for (int x = 0; x < W; ++x) {
                 const uint8_t* p = s + 8 * x;
                 storeWord(o + 4 * x, bgra(p[0], p[2], p[4], p[6]));
             }
-        }
+        });
     }
     return px;
 }

@@ -20,6 +20,21 @@ bool IsPngSignature(QByteArrayView input) {
     return input.size() >= 8 && std::memcmp(input.data(), kSignature, 8) == 0;
 }
 
+// Bytes of image data in the chunks from `pos` on, up to IEND or the first damaged chunk: room to join
+// them once, instead of growing the joined data chunk by chunk.
+qint64 imageDataSize(const char* base, qint64 size, qint64 pos) {
+    qint64 total = 0;
+    while (size - pos >= 8) {
+        const uint32_t length = be32(base + pos);
+        if (length > 0x7fffffffu || qint64(length) + 1 > size - pos - 8) break;
+        const QByteArrayView type(base + pos + 4, 4);
+        if (type == "IEND") break;
+        if (type == "IDAT") total += length;
+        pos += 12 + qint64(length);
+    }
+    return total;
+}
+
 QString twoDigits(int v) {
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
 }
@@ -44,6 +59,7 @@ bool PngReader::readChunks(QByteArrayView input) {
     const qint64 size = input.size();
     const char* base = input.data();
     qint64 pos = 8;
+    bool joinReserved = false;
     for (;;) {
         if (size - pos < 8) {
             fail(ErrTruncated);
@@ -57,6 +73,7 @@ bool PngReader::readChunks(QByteArrayView input) {
             return false;
         }
         const QByteArrayView data(base + pos + 8, qsizetype(length));
+        const qint64 chunkStart = pos;
         pos = std::min(pos + 12 + qint64(length), size);
 
         if (type == "IHDR") {
@@ -64,6 +81,8 @@ bool PngReader::readChunks(QByteArrayView input) {
         } else if (type == "PLTE") {
             plteBytes = data.toByteArray();
         } else if (type == "IDAT") {
+            if (!joinReserved) reserveDecodeBuffer(idatBytes, imageDataSize(base, size, chunkStart));
+            joinReserved = true;
             idatBytes.append(data);
         } else if (type == "IEND") {
             break;

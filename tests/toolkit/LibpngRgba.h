@@ -2,10 +2,13 @@
 // Reference decoding with libpng (tests and benchmark only): any PNG brought to 8-bit RGBA, palette
 // looked up, grey spread to three channels, tRNS as alpha, 16-bit samples cut to their high byte.
 
+#include "toolkit/PngPixels.h"
+
 #include <png.h>
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -49,8 +52,18 @@ inline Image decode(const QByteArray& file) {
     png_set_read_fn(png, &src, detail::readFn);
     // Our decoder never looks at CRCs; neither does the reference.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // The decoder's caps: a damaged header that declares a huge image fails at once, before anything
+    // of its size is allocated. No side may exceed the pixel cap; the whole image is checked below.
+    png_set_user_limits(png, png_uint_32(pngpixels::MaxPixels), png_uint_32(pngpixels::MaxPixels));
     png_read_info(png, info);
+    {
+        const qint64 w = png_get_image_width(png, info);
+        const qint64 h = png_get_image_height(png, info);
+        const qint64 bytesPerPixel =
+            std::max(1, png_get_bit_depth(png, info) * png_get_channels(png, info) / 8);
+        if (w * h > pngpixels::MaxPixels || w * h * bytesPerPixel > pngpixels::MaxImageBytes)
+            png_error(png, "image over the decoder's caps");
+    }
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_tRNS_to_alpha(png);

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void storedBlocks();
     void fixedMatchRepeatsLastByte();
     void fixedTablesBuiltOnce();
+    void outputBufferReused();
     void outputLimit_data();
     void outputLimit();
     void badStreams_data();
@@ -143,6 +144,29 @@ void TestInflate::fixedTablesBuiltOnce() {
     QCOMPARE(inf.Inflate(b, out, 100), 0);
     QCOMPARE(out, QByteArray("other text, other text"));
     QCOMPARE(inf.fixedBuilds(), 1);
+}
+
+// A caller's buffer with room is decoded into: bytes it held before never show, a failed stream leaves
+// only what it produced, and an input that lies inside the buffer is read whole before it is overwritten.
+void TestInflate::outputBufferReused() {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += char('a' + (i * 7 + i / 13) % 26);
+    const QByteArray stream = pngtest::rawDeflate(text, 6, Z_DEFAULT_STRATEGY);
+    Inflater inf;
+    QByteArray out(20000, 'Z');
+    const char* held = out.constData();
+    QCOMPARE(inf.Inflate(stream, out, text.size()), 0);
+    QCOMPARE(out, text);
+    QCOMPARE(out.constData(), held);
+
+    QCOMPARE(inf.Inflate(stream.first(stream.size() / 2), out, text.size()), Inflater::Failed);
+    QVERIFY(text.startsWith(out));
+
+    QByteArray own = stream;
+    own.reserve(20000);
+    QCOMPARE(inf.Inflate(own, own, text.size()), 0);
+    QCOMPARE(own, text);
 }
 
 void TestInflate::outputLimit_data() {

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void hostileHeaders();
     void imageDataLength();
     void filters();
+    void filtersOnNoise();
     void interlaceSizes_data();
     void interlaceSizes();
     void layouts();
@@ -193,7 +194,9 @@ void TestPngDecode::libpngWrittenMatch_data() {
     QTest::addColumn<QByteArray>("file");
     const int combos[][2] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
-    const int sizes[][2] = {{1, 1}, {3, 2}, {9, 1}, {1, 9}, {33, 17}, {257, 6}};
+    // Widths of every remainder modulo 4: whether the converted rows fit over the rows they come from
+    // (and are written there) depends on the padding of the bitmap rows.
+    const int sizes[][2] = {{1, 1}, {3, 2}, {9, 1}, {1, 9}, {33, 17}, {257, 6}, {4, 3}, {6, 5}, {20, 7}};
     quint32 seed = 1;
     for (const auto& c : combos)
         for (const auto& s : sizes)
@@ -453,6 +456,38 @@ void TestPngDecode::filters() {
         pngpixels::unfilterRow(same.data(), prev.data(), qint64(prev.size()), bpp, 5);
         QVERIFY(same == copy);
     }
+}
+
+// Every pixel size and filter type on rows of random bytes, against the filters written out plainly.
+void TestPngDecode::filtersOnNoise() {
+    QRandomGenerator rng(10);
+    for (int bpp : {1, 2, 3, 4, 6, 8})
+        for (int type = 0; type <= 5; ++type)
+            for (int pixels : {1, 2, 5, 6, 17, 301}) {
+                const size_t n = size_t(bpp) * size_t(pixels);
+                std::vector<uint8_t> prev(n), row(n);
+                for (auto& v : prev)
+                    v = uint8_t(rng.bounded(256));
+                for (auto& v : row)
+                    v = uint8_t(rng.bounded(256));
+                std::vector<uint8_t> want = row;
+                for (size_t i = 0; i < n; ++i) {
+                    const int left = i >= size_t(bpp) ? want[i - size_t(bpp)] : 0;
+                    const int up = prev[i];
+                    const int upLeft = i >= size_t(bpp) ? prev[i - size_t(bpp)] : 0;
+                    const int add =
+                        type == 1   ? left
+                        : type == 2 ? up
+                        : type == 3 ? (left + up) / 2
+                        : type == 4 ? pngpixels::PaethPredictor(uint8_t(left), uint8_t(up), uint8_t(upLeft))
+                                    : 0;
+                    want[i] = uint8_t(want[i] + add);
+                }
+                pngpixels::unfilterRow(row.data(), prev.data(), qint64(n), bpp, type);
+                QVERIFY2(
+                    row == want,
+                    qPrintable(QStringLiteral("bpp %1 type %2 pixels %3").arg(bpp).arg(type).arg(pixels)));
+            }
 }
 
 void TestPngDecode::interlaceSizes_data() {
