@@ -32,11 +32,10 @@ struct SeriesData {
     quint32 penColour = 0;
     QVector<QPointF> points;
     QVector<quint32> colours; // a point's own colour, clNone for none
-    // What Qt Charts holds: runs of segments of one colour each, in point order.
+    // What Qt Charts holds: the points in view, as runs of segments of one colour each.
     QList<QLineSeries*> runs;
     QList<quint32> runColours;
-    int synced = 0;    // points handed to the runs
-    bool reset = true; // the runs must be built anew
+    int drawn = 0; // points handed to the runs
 
     quint32 colourOf(int i) const {
         const quint32 own = colours[i];
@@ -95,7 +94,7 @@ struct TChart::Impl {
         }
         s.runs.clear();
         s.runColours.clear();
-        s.synced = 0;
+        s.drawn = 0;
     }
 
     QLineSeries* newRun(SeriesData& s, quint32 colour) {
@@ -110,29 +109,50 @@ struct TChart::Impl {
         return run;
     }
 
-    void syncSeries(SeriesData& s) {
-        if (s.reset) {
-            dropRuns(s);
-            s.reset = false;
-        }
+    // Hands Qt Charts the points of a series that the x range shows, with the neighbours that
+    // carry a segment into view, split into runs of one colour.
+    void syncSeries(SeriesData& s, double xMin, double xMax) {
+        const QPointF* p = s.points.constData();
         const int n = int(s.points.size());
-        if (s.synced >= n) return;
-        QLineSeries* run = s.runs.isEmpty() ? nullptr : s.runs.last();
-        quint32 runColour = s.runColours.isEmpty() ? 0 : s.runColours.last();
-        QList<QPointF> batch;
-        for (int k = s.synced; k < n; ++k) {
-            const quint32 c = s.colourOf(k);
-            if (!run || c != runColour) {
-                if (run && !batch.isEmpty()) run->append(batch);
-                batch.clear();
-                run = newRun(s, c);
-                runColour = c;
-                if (k > 0) batch.append(s.points[k - 1]);
+        auto segmentInView = [&](int a, int b) {
+            return std::min(p[a].x(), p[b].x()) <= xMax && std::max(p[a].x(), p[b].x()) >= xMin;
+        };
+        QList<QList<QPointF>> batches;
+        QList<quint32> colours;
+        bool open = false;
+        int drawn = 0;
+        for (int k = 0; k < n; ++k) {
+            const bool keep = (p[k].x() >= xMin && p[k].x() <= xMax) || (k > 0 && segmentInView(k - 1, k)) ||
+                              (k + 1 < n && segmentInView(k, k + 1));
+            if (!keep) {
+                open = false;
+                continue;
             }
-            batch.append(s.points[k]);
+            ++drawn;
+            const quint32 c = s.colourOf(k);
+            if (!open || c != colours.last()) {
+                batches.append(QList<QPointF>());
+                if (open) batches.last().append(p[k - 1]);
+                colours.append(c);
+                open = true;
+            }
+            batches.last().append(p[k]);
         }
-        if (run && !batch.isEmpty()) run->append(batch);
-        s.synced = n;
+        while (s.runs.size() > batches.size()) {
+            QLineSeries* run = s.runs.takeLast();
+            s.runColours.removeLast();
+            chart->removeSeries(run);
+            delete run;
+        }
+        for (int i = 0; i < batches.size(); ++i) {
+            QLineSeries* run = i < s.runs.size() ? s.runs[i] : newRun(s, colours[i]);
+            if (s.runColours[i] != colours[i] || run->pen().width() != s.penWidth) {
+                s.runColours[i] = colours[i];
+                run->setPen(penFor(s, colours[i]));
+            }
+            run->replace(batches[i]);
+        }
+        s.drawn = drawn;
     }
 
     // Index range [first, last) of the page in view.
@@ -143,7 +163,7 @@ struct TChart::Impl {
         return {first, std::min(count, first + MaxPointsPerPage)};
     }
 
-    void syncAxes() {
+    std::pair<double, double> syncAxes() {
         const SeriesData* s0 = at(0);
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
         bool any = false;
@@ -182,6 +202,7 @@ struct TChart::Impl {
         } else {
             yAxis->setRange(std::min(leftMin, leftMax), std::max(leftMin, leftMax));
         }
+        return {xMin, xMax};
     }
 };
 
@@ -275,9 +296,9 @@ void TChart::scheduleSync() {
 
 void TChart::sync() {
     d->syncTimer.stop();
+    const auto [xMin, xMax] = d->syncAxes();
     for (auto& s : d->series)
-        d->syncSeries(*s);
-    d->syncAxes();
+        d->syncSeries(*s, xMin, xMax);
 }
 
 int TChart::seriesCount() const {
@@ -331,7 +352,6 @@ void TChart::setPenColour(int index, quint32 colour) {
     SeriesData* s = d->at(index);
     if (!s || s->penColour == colour) return;
     s->penColour = colour;
-    s->reset = true;
     scheduleSync();
 }
 
@@ -370,7 +390,6 @@ void TChart::clearPoints(int index) {
     if (!s) return;
     s->points.clear();
     s->colours.clear();
-    s->reset = true;
     scheduleSync();
 }
 
@@ -504,12 +523,7 @@ void TChart::setClosing(bool on) {
 int TChart::drawnPointCount(int index) {
     sync();
     const SeriesData* s = d->at(index);
-    if (!s) return 0;
-    int n = 0;
-    for (const QLineSeries* run : s->runs)
-        n += int(run->count());
-    // Every run after the first repeats the point before it, so that the line has no gap.
-    return s->runs.isEmpty() ? 0 : n - int(s->runs.size() - 1);
+    return s ? s->drawn : 0;
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {

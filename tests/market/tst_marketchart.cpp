@@ -260,7 +260,8 @@ private Q_SLOTS:
         chart.addXY(0, start + 1501 * 5000.0, 211, QString(), 255);
         QCOMPARE(chart.pointColour(0, 1501), 255u);
         QCOMPARE(chart.pointColour(0, 3), TChart::clNone);
-        QCOMPARE(chart.drawnPointCount(0), 1502);
+        // Qt Charts gets the page in view and the point before it, which carries a segment in.
+        QCOMPARE(chart.drawnPointCount(0), 1502 - 1439);
         QCOMPARE(chart.yMaximum(0), 211.0);
     }
 };
