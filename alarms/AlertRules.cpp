@@ -6,7 +6,10 @@
 namespace alertrules {
 
 double round2(double value) {
-    return vt::toNumber(vt::format(value, QStringLiteral("0.00"))).value_or(value);
+    // The pattern writes a plain decimal number, which reads back directly.
+    bool ok = false;
+    const double rounded = vt::format(value, QStringLiteral("0.00")).toDouble(&ok);
+    return ok ? rounded : value;
 }
 
 std::optional<double> round2(const QString& text) {

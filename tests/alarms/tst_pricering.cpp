@@ -492,6 +492,26 @@ private Q_SLOTS:
         });
     }
 
+    // Pictures of the first four tabs for a look at the window: VARNELO_SCREENSHOTS=<folder>.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("VARNELO_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("VARNELO_SCREENSHOTS names no folder");
+        PriceRing* ring =
+            freshRing(true, QStringLiteral("user@example.cn"), mobile, QStringLiteral("abc123"));
+        feedWrites(ring, QStringLiteral("219.10"), QStringLiteral("219.90"), QStringLiteral("1195.50"),
+                   QStringLiteral("1198.50"));
+        addPriceAlert(ring, QStringLiteral("218.00"), 0, 0, 0);
+        addPriceAlert(ring, QStringLiteral("1210"), 1, 1, 1);
+        ring->Text[0]->setText(QStringLiteral("220"));
+        ring->Check[0]->setChecked(true);
+        ring->show();
+        for (int tab = 0; tab < 4; ++tab) {
+            ring->SSTab1->setCurrentIndex(tab);
+            QVERIFY(ring->grab().save(folder + QStringLiteral("/alarm-tab%1.png").arg(tab)));
+        }
+        ring->Check[0]->setChecked(false);
+    }
+
     void cleanupTestCase() {
         if (Form* ring = windows::find(typeid(PriceRing))) delete ring;
         setMsgBoxHook({});
