@@ -4,6 +4,8 @@
 # prices without any outside server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's python3 first: the test servers use its packages.
+export PATH=/usr/bin:$PATH
 bash scripts/install-deps.sh
 bash scripts/build.sh
 port=${VARNELO_PORT:-8790}

@@ -2,6 +2,8 @@
 # Installs what is needed, builds, checks the formatting and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's python3 first: the test servers use its packages.
+export PATH=/usr/bin:$PATH
 bash scripts/install-deps.sh
 bash scripts/build.sh
 bash scripts/check-format.sh

@@ -4,7 +4,7 @@
 Serves on plain HTTP what the data server and the web host serve to the program, and lets a test
 steer the replies. Python 3 standard library only.
 
-    dataserver.py [--host 127.0.0.1] [--port 0] [--root DIR] [--log FILE]
+    dataserver.py [--host 127.0.0.1] [--port 0] [--root DIR] [--log FILE] [--charts DIR]
                   [--proxy USER:PASSWORD] [--proxy-port 0]
 
 The first line on stdout is "PORT <n>"; with --proxy the second is "PROXY <n>".
@@ -39,6 +39,7 @@ are served at their paths before the routes are asked.
 import argparse
 import base64
 import os
+import re
 import select
 import socket
 import sys
@@ -71,9 +72,10 @@ class Reply:
 class State:
     """Everything a test can steer; shared by all handler threads."""
 
-    def __init__(self, root, log_file):
+    def __init__(self, root, log_file, charts=None):
         self.lock = threading.Lock()
         self.root = os.path.realpath(root) if root else None
+        self.charts = charts
         self.log_file = log_file
         self.stopping = threading.Event()
         self.reset()
@@ -149,9 +151,25 @@ ROUTES = {
     "/minisite/index.html": route_minisite,
 }
 
-# (prefix, handler) pairs, tried in order after ROUTES: week charts (/charts/<code>week.csv) and
-# chart images join here.
-PREFIX_ROUTES = []
+WEEK_CHART_NAME = re.compile(r"^[a-z0-9]+week\.csv$")
+
+
+def route_week_chart(state, path, query, body):
+    """/charts/<code>week.csv: the file of that name in the --charts folder, 404 when missing."""
+    name = path[len("/charts/"):]
+    if not state.charts or not WEEK_CHART_NAME.match(name):
+        return error_reply()
+    file_path = os.path.join(state.charts, name)
+    if not os.path.isfile(file_path):
+        return error_reply()
+    with open(file_path, "rb") as f:
+        return Reply(body=f.read(), content_type="text/plain")
+
+
+# (prefix, handler) pairs, tried in order after ROUTES: chart images join here.
+PREFIX_ROUTES = [
+    ("/charts/", route_week_chart),
+]
 
 def route_sms_relay(state, path, query, body):
     """The SMS relay page: takes any form and answers "ok"; the log keeps the body."""
@@ -377,6 +395,8 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--root", help="folder of files served at their paths")
     parser.add_argument("--log", help="file that gets one line per request")
+    parser.add_argument("--charts", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "charts"),
+                        help="folder of the week-chart files served at /charts/<code>week.csv")
     parser.add_argument("--proxy", metavar="USER:PASSWORD",
                         help="also run a forward proxy that wants these Basic credentials")
     parser.add_argument("--proxy-port", type=int, default=0)
@@ -384,7 +404,7 @@ def main():
                         help="longest time the timeout mode holds a connection (seconds)")
     args = parser.parse_args()
 
-    state = State(args.root, args.log)
+    state = State(args.root, args.log, args.charts)
     servers = [Server((args.host, args.port), Handler, state, args.hold)]
     if args.proxy is not None:
         if ":" not in args.proxy:

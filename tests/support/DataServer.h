@@ -11,6 +11,7 @@
 //   server.logLines().last();                    // "GET /verinfo/ver.inf via=direct proxy-auth=none"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -100,7 +101,10 @@ private:
     void start(const QStringList& extraArgs) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
-            QStringLiteral("python3"),
+            // The system's interpreter when there is one: it starts fast and has the distribution's
+            // packages; a python3 earlier in PATH may be a slow wrapper.
+            QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                              : QStringLiteral("python3"),
             QStringList{QStringLiteral(VARNELO_TEST_SERVER), QStringLiteral("--port"), QStringLiteral("0")} +
                 extraArgs);
         // Generous waits: on a machine busy with parallel test programs the
