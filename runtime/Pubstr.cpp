@@ -41,6 +41,7 @@ int16_t topmostAllowed = 0;
 int16_t miniSiteShown = 0;
 int16_t chartsLoaded = 0;
 int16_t priceRingLoaded = 0;
+int16_t bankGoldReady = 0;
 
 int32_t barCount = 0;
 

@@ -45,6 +45,9 @@ extern int16_t topmostAllowed;
 extern int16_t miniSiteShown;
 extern int16_t chartsLoaded;
 extern int16_t priceRingLoaded;
+// Set by the feed's first good bank-gold reply of the run and never cleared;
+// until then the alarm engines skip their ticks.
+extern int16_t bankGoldReady;
 
 // Number of bars stacked under the main bar.
 extern int32_t barCount;

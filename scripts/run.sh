@@ -15,6 +15,7 @@ cp build/Varnelo "$folder/"
 [ -f build/Update ] && cp build/Update "$folder/"
 # The delivered alarm database; an existing one keeps the user's alerts.
 [ -f "$folder/Dazuvodi.mdb" ] || cp build/Dazuvodi.mdb "$folder/"
+cp build/clock.wav "$folder/"
 if [ ! -f "$folder/hosts.ini" ]; then
   printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\nHomePage=http://127.0.0.1:%s/\r\n' \
     "$port" "$port" "$port" "$port" > "$folder/hosts.ini"
