@@ -624,7 +624,7 @@ bool cFTP::receive(const QString& local, const QString& remote, bool events, con
             written = true;
         }
         if (!written) {
-            recordError(errno, "WriteFile");
+            recordError(errno, "WriteFile"); // before anything else can change errno
             closeFd(data);
             abandonTransfer();
             dropTemp();
@@ -643,9 +643,10 @@ bool cFTP::receive(const QString& local, const QString& remote, bool events, con
         failOp = restOp;
         ok = false;
     }
+    const int failure = errno;
     closeFd(data);
     if (!ok) {
-        recordError(errno, failOp);
+        recordError(failure, failOp);
         abandonTransfer();
         dropTemp();
         return false;

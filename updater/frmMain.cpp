@@ -7,6 +7,7 @@
 #include "shell/clsIniOp.h"
 #include "updater/Install.h"
 #include "updater/ListSignature.h"
+#include "updater/MainWindows.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/cFTP.h"
 #include "updater/modIni.h"
@@ -115,6 +116,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     lstvFiles->setRootIsDecorated(false);
     lstvFiles->setColumnCount(0);
     lstvFiles->setHeaderLabels({});
+    lstvFiles->header()->setStretchLastSection(true);
     fraStep2->hide();
 
     fraStep3 = named(new QGroupBox(QStringLiteral("开始下载更新文件"), this), "fraStep3");
@@ -258,9 +260,12 @@ void frmMain::cmdStart_Click() {
     }
 
     setStatus(QStringLiteral("正在生成升级文件列表..."));
-    if (lstvFiles->columnCount() < 3 || lstvFiles->headerItem()->text(2).isEmpty())
+    if (lstvFiles->columnCount() < 3 || lstvFiles->headerItem()->text(2).isEmpty()) {
         lstvFiles->setHeaderLabels(
             {QStringLiteral("文件名"), QStringLiteral("路径"), QStringLiteral("新版本号")});
+        lstvFiles->setColumnWidth(0, lstvFiles->width() * 7 / 20);
+        lstvFiles->setColumnWidth(1, lstvFiles->width() * 7 / 20);
+    }
     lstvFiles->clear();
     m_entries.clear();
     const auto entries = updatelist::walkEntries(
@@ -463,4 +468,21 @@ void frmMain::ftpUpdate_FileTransferProgress(qint32 lCurrentBytes, qint32 lTotal
     pump();
 }
 
-void frmMain::checkMainProgram() {}
+void frmMain::checkMainProgram() {
+    const QString title = QStringLiteral("升级提示");
+    for (unsigned long window : mainwindows::findByTitle(mainProgram)) {
+        QMessageBox ask(QMessageBox::Information, title,
+                        QStringLiteral("为了能够更加稳定地使用本升级程序,请点击[确定]按钮关闭主程序!"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setObjectName(QStringLiteral("CloseMainQuestion"));
+        if (ask.exec() == QMessageBox::Yes) {
+            if (!mainwindows::postClose(window))
+                QMessageBox::information(this, title, QStringLiteral("Error posting message."));
+        } else {
+            QMessageBox::information(this, title, QStringLiteral("主程序未能关闭,升级程序无法运行"));
+            closeQuietly();
+            return;
+        }
+        pump();
+    }
+}

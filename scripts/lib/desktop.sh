@@ -8,7 +8,9 @@ start_desktop() {
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   Xvfb -displayfd 5 -screen 0 "$1x24" 5>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
-  python3 "$here/tests/server/dataserver.py" --port 0 > "$work/server.out" &
+  local python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" "$here/tests/server/dataserver.py" --port 0 > "$work/server.out" &
   pids+=($!)
   until [ -s "$work/display" ] && grep -q '^PORT ' "$work/server.out"; do sleep 0.05; done
   export DISPLAY=:$(head -n1 "$work/display")

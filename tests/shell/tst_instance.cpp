@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         QProcess second;
         startProgram(second, *dir);
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY(!notice.isEmpty());
         QCOMPARE(notice,

@@ -1,12 +1,16 @@
 // The update lists: version comparison, the walk over the server's entries,
-// the names an entry may carry and the 127-byte read.
+// the names an entry may carry and the 127-byte read; the folder and date
+// helpers.
 
 #include "../support/Files.h"
+#include "updater/Install.h"
 #include "updater/UpdateList.h"
 #include "updater/modIni.h"
 
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <ctime>
 
 using namespace updatelist;
 
@@ -154,6 +158,26 @@ private Q_SLOTS:
         QCOMPARE(ReadIniFile(m_dir.filePath(QStringLiteral("missing.ini")), QStringLiteral("BaseInfo"),
                              QStringLiteral("update.ini")),
                  QString());
+    }
+
+    void makeFolder() {
+        const QString base = m_dir.filePath(QStringLiteral("mk"));
+        QVERIFY(MakeFolder(base + QStringLiteral("/update/a/b")));
+        QVERIFY(QFileInfo(base + QStringLiteral("/update/a/b")).isDir());
+        QVERIFY(MakeFolder(base + QStringLiteral("/update/a/b/")));
+        QVERIFY(MakeFolder(base));
+        writeFile(base + QStringLiteral("/file"), "x");
+        QVERIFY(!MakeFolder(base + QStringLiteral("/file/d")));
+        QVERIFY(QFileInfo(base + QStringLiteral("/file")).isFile());
+        QVERIFY(!MakeFolder(QString()));
+    }
+
+    void fileTimeToDate() {
+        qputenv("TZ", "UTC");
+        ::tzset();
+        QCOMPARE(FileTimeToDate(116444736000000000LL), 25569.0);                  // 1970-01-01
+        QCOMPARE(FileTimeToDate(116444736000000000LL + 432000000000LL), 25569.5); // plus 12 h
+        QCOMPARE(FileTimeToDate(0), -109205.0);
     }
 };
 
