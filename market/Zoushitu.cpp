@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int clientWidth = 590;
-constexpr int clientHeight = 532;
+constexpr int clientHeight = 556; // the tip label ends at 553
 
 QColor winColour(uint32_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

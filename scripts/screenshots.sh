@@ -35,6 +35,15 @@ done
 convert "${shots[@]}" -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/skins.png"
 echo "wrote $out/skins.png"
 
+# The title strip in its three looks, the daily-information popup and the
+# quote-detail window, taken by their tests on a desktop of their own.
+VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_toolkit_x11" stripLooks >/dev/null
+convert "$out/titlebar-normal.png" "$out/titlebar-hover.png" "$out/titlebar-pressed.png" \
+  -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/titlebar.png"
+VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_minisite_x11" \
+  rightClickOpensNoMenu detailWindowOnTheDesktop >/dev/null
+echo "wrote $out/titlebar.png $out/minisite.png $out/detail.png"
+
 # The market window with a week's chart and both overlays, drawn offscreen by its test program.
 QT_QPA_PLATFORM=offscreen VARNELO_SCREENSHOT="$PWD/$out/market-chart.png" \
   "$build/tests/market/tst_marketwindow" screenshot >/dev/null

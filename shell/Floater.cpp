@@ -1,6 +1,7 @@
 #include "shell/Floater.h"
 
 #include "feed/GetData.h"
+#include "market/MiniSite.h"
 #include "market/Zonghe.h"
 #include "platform/Alpha.h"
 #include "platform/Clipboard.h"
@@ -369,6 +370,10 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
         showMenu();
         return true;
     }
+    if (watched == Image1 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        windows::get<MiniSite>()->show();
+        return true;
+    }
     if (watched == Image1 && type == QEvent::MouseMove) {
         Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
         return false;
@@ -420,6 +425,7 @@ void Floater::onTrayTick() {
 
 void Floater::onMiniSiteTick() {
     const clsIniOp ini = settingsStore();
-    ini.Getstr(settingsfile::secPersonSet, QStringLiteral("minisite"), QString());
+    const QString minisite = ini.Getstr(settingsfile::secPersonSet, QStringLiteral("minisite"), QString());
+    if (vt::val(minisite) == 0 && Pubstr::miniSiteShown == 0) windows::get<MiniSite>()->show();
     Timer6->stop();
 }

@@ -19,4 +19,7 @@ trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pi
   >/dev/null 2>&1 &
 pids+=($!)
 until xdotool search --classname trayer >/dev/null 2>&1; do sleep 0.05; done
+# The hot key opens the daily-information popup, whose browser needs these as root.
+[ "$(id -u)" = 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 QT_QPA_PLATFORM=xcb "$program" "$@"
