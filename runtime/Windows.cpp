@@ -3,7 +3,9 @@
 #include "runtime/Twips.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTextDocument>
 #include <unordered_map>
 
@@ -98,4 +100,12 @@ QString plainToolTip(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return Qt::convertFromPlainText(lines, Qt::WhiteSpaceNormal);
+}
+
+void centreOnScreen(QWidget* w) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect r = w->frameGeometry();
+    r.moveCenter(s->geometry().center());
+    w->move(r.topLeft());
 }

@@ -78,3 +78,6 @@ void placeTwips(QWidget* w, int left, int top, int width, int height);
 // A tooltip text shown exactly as written: a text that Qt would take for rich
 // text is escaped, line breaks kept.
 QString plainToolTip(const QString& text);
+
+// Puts a top-level window in the middle of the primary screen.
+void centreOnScreen(QWidget* w);

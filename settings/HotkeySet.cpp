@@ -11,13 +11,11 @@
 #include "shell/clsIniOp.h"
 
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -128,11 +126,7 @@ void HotkeySet::formUnload(bool&) {
 void HotkeySet::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* s = QGuiApplication::primaryScreen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->geometry().center());
-            move(r.topLeft());
-        }
+        centreOnScreen(this);
     }
     Form::showEvent(event);
 }
