@@ -413,6 +413,16 @@ double TChart::xScreenToValue(int index, int x) {
     return d->chart->mapToValue(inChart, d->anchor).x();
 }
 
+QPoint TChart::valueToScreen(int index, const QPointF& value) {
+    sync();
+    const QPointF inChart = d->chart->mapToPosition(value, d->anchor);
+    return d->view->mapFromScene(d->chart->mapToScene(inChart));
+}
+
+QWidget* TChart::viewport() const {
+    return d->view->viewport();
+}
+
 QString TChart::headerText() const {
     return d->chart->title().section(QLatin1Char('\n'), 0, 0);
 }

@@ -59,6 +59,10 @@ public:
 
     // The x value at a horizontal position of this widget, on the scale of the series.
     double xScreenToValue(int index, int x);
+    // The position in this widget of a value of a series.
+    QPoint valueToScreen(int index, const QPointF& value);
+    // The widget that receives the mouse over the chart.
+    QWidget* viewport() const;
 
     // Title.
     QString headerText() const;

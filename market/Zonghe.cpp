@@ -1,6 +1,7 @@
 #include "market/Zonghe.h"
 
 #include "market/ChartList.h"
+#include "market/MarketText.h"
 #include "market/TChart.h"
 #include "market/WeekChart.h"
 #include "platform/Inet.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -59,6 +61,7 @@ Zonghe::Zonghe() {
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     buildChartArea();
+    buildQuoteArea();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -199,11 +202,14 @@ void Zonghe::changeEvent(QEvent* event) {
 
 void Zonghe::paintEvent(QPaintEvent* event) {
     Form::paintEvent(event);
+    QPainter p(this);
+    paintQuoteArea(p);
 }
 
-void Zonghe::refreshData() {}
-
 void Zonghe::onTimer1() {
+    TChart1->setXDateTime(0, true);
+    if (const auto point = markettext::livePoint(curCode))
+        TChart1->addXY(0, point->msecs, point->value, QString(), 255);
     refreshData();
 }
 
@@ -270,20 +276,24 @@ void Zonghe::fitAxis(double margin) {
 void Zonghe::onCombo1Click() {
     const chartlist::ChartRow* row = chartlist::rowByItem(Combo1->currentText());
     if (!row) return;
-    curCode = QString::fromLatin1(row->code);
+    showChart(*row, Check3->isChecked() ? 2 : 1);
+    fitAxis(row->margin);
+    Check1->setEnabled(row->overlays);
+    Check2->setEnabled(row->overlays);
+}
+
+void Zonghe::showChart(const chartlist::ChartRow& row, int penWidth) {
+    curCode = QString::fromLatin1(row.code);
     if (Check1->isChecked()) Check1->setChecked(false);
     if (Check2->isChecked()) Check2->setChecked(false);
     TChart1->removeSeries(0);
     TChart1->addSeries(TChart::kindLine);
     TChart1->setXDateTime(0, true);
-    TChart1->setPenWidth(0, Check3->isChecked() ? 2 : 1);
-    TChart1->setHeaderText(QString::fromUtf16(row->title));
-    TChart1->setHeaderColour(row->colour);
+    TChart1->setPenWidth(0, penWidth);
+    TChart1->setHeaderText(QString::fromUtf16(row.title));
+    TChart1->setHeaderColour(row.colour);
     loadWeekChart(curCode, TChart::clNone);
-    fitAxis(row->margin);
-    fitAxis(row->margin);
-    Check1->setEnabled(row->overlays);
-    Check2->setEnabled(row->overlays);
+    fitAxis(row.margin);
 }
 
 void Zonghe::onOverlayClick(QCheckBox* box) {
@@ -302,7 +312,7 @@ void Zonghe::onOverlayClick(QCheckBox* box) {
     index = TChart1->seriesCount();
     const Pubstr::InstrumentQuote* record = Pubstr::instrumentQuote(code);
     const QString ratio = chartlist::overlayRatio(TChart1->headerText(), record ? record->open : QString());
-    box->setToolTip(chartlist::overlayTip(ratio).toHtmlEscaped());
+    box->setToolTip(plainToolTip(chartlist::overlayTip(ratio)));
     TChart1->addSeries(TChart::kindFastLine);
     TChart1->setPenStyle(index, 0);
     TChart1->setPenColour(index, spec.colour);
@@ -323,7 +333,8 @@ void Zonghe::onCheck3Click() {
 
 void Zonghe::onChartMouseMove(int x, int y) {
     const double value = TChart1->xScreenToValue(0, x);
-    Label123->setText(
-        QStringLiteral("时间：") +
-        QDateTime::fromMSecsSinceEpoch(qint64(value)).toString(QStringLiteral("MM-dd HH:mm:ss")));
+    // To the nearest second, as a date-time text shows it.
+    const qint64 msecs = qint64(std::llround(value / 1000.0)) * 1000;
+    Label123->setText(QStringLiteral("时间：") +
+                      QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("MM-dd HH:mm:ss")));
 }

@@ -7,14 +7,21 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QPainter;
+class LinkLabel;
 class QTimer;
 class Inet;
 class TChart;
+namespace chartlist {
+struct ChartRow;
+}
 
 class Zonghe : public Form {
     Q_OBJECT
@@ -52,6 +59,24 @@ public:
     QLabel* Label133 = nullptr;
     QLabel* Label39 = nullptr;
     QLabel* Label40 = nullptr;
+
+    // Quote blocks: Label1 ... Label36 (label(n)), their toggles, secondary captions and CCB
+    // digits; Image1 ... Image4 are the blocks' chart icons.
+    QLabel* label(int number) const;
+    LinkLabel* Label97 = nullptr;
+    LinkLabel* Label98 = nullptr;
+    LinkLabel* Label99 = nullptr;
+    LinkLabel* Label100 = nullptr;
+    QLabel* Label95 = nullptr;
+    QLabel* Label96 = nullptr;
+    QLabel* Label101 = nullptr;
+    QLabel* Label102 = nullptr;
+    QLabel* Label103 = nullptr;
+    // Converter.
+    QLabel* Label37 = nullptr;
+    QLabel* Label38 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
@@ -62,12 +87,21 @@ public:
     QString curCode;
     int dollarSeriesIdx = 0;
     int crudeSeriesIdx = 0;
+    // Block modes and converter guards.
+    bool icbcUsdMode = false;
+    bool ccb99Mode = false;
+    bool bocUsdMode = false;
+    int16_t guojiUsdMode = 0;
+    int usdEditing = 0;
+    int16_t cnyEditing = 0;
 
     // The week-chart download of the first load (also the first tick of Timer2).
     void downloadCharts();
     // The chart steps the chart list, the block icons and the first load share.
     void loadWeekChart(const QString& code, quint32 colour);
     void fitAxis(double margin);
+    // A new series 0 for a chart of the list: overlays off, title, points and axis.
+    void showChart(const chartlist::ChartRow& row, int penWidth);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -75,6 +109,13 @@ protected:
 
 private:
     void buildChartArea();
+    void buildQuoteArea();
+    void paintQuoteArea(QPainter& p);
+    void toggleBlock(int block);
+    void blockChart(int block);
+    void onText1Change();
+    void onText2Change();
+    static void setBoxText(QLineEdit* box, const QString& text);
     void onTimer1();
     void onTimer2();
     void onTimer3();
@@ -85,4 +126,6 @@ private:
     void onChartMouseMove(int x, int y);
 
     bool m_closing = false;
+    std::array<LinkLabel*, 4> m_toggles{};
+    std::array<LinkLabel*, 4> m_icons{};
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of the bar in every skin, each with a bank logo, under a
-# virtual X display, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
+# virtual X display, and one of the market window, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
 # (default build/, made by scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +34,8 @@ for pair in blue:icbc black:boc green:ccb grown:icbc yellow:boc gold:ccb; do
 done
 convert "${shots[@]}" -background '#d8dde6' -splice 0x6 -append -bordercolor '#d8dde6' -border 6 "$out/skins.png"
 echo "wrote $out/skins.png"
+
+# The market window with a week's chart and both overlays, drawn offscreen by its test program.
+QT_QPA_PLATFORM=offscreen VARNELO_SCREENSHOT="$PWD/$out/market-chart.png" \
+  "$build/tests/market/tst_marketwindow" screenshot >/dev/null
+echo "wrote $out/market-chart.png"
