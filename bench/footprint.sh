@@ -51,18 +51,25 @@ t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 5
 slices=$((idle * 4))
 : > "$work/slices"
-b_prev=$(oncpu_ns $bare); a_prev=$(oncpu_ns $app); t_prev=$(date +%s%N)
+# Builtins only in the loop: forks are slow on a loaded machine.
+read -r b_prev _ < "/proc/$bare/schedstat"; read -r a_prev _ < "/proc/$app/schedstat"
+t_prev=${EPOCHREALTIME/./}
 for i in $(seq $slices); do
   sleep 0.25
-  b=$(oncpu_ns $bare); a=$(oncpu_ns $app); tn=$(date +%s%N)
-  echo "$((b - b_prev)) $((a - a_prev)) $((tn - t_prev))" >> "$work/slices"
+  read -r b _ < "/proc/$bare/schedstat"; read -r a _ < "/proc/$app/schedstat"
+  tn=${EPOCHREALTIME/./}
+  echo "$((b - b_prev)) $((a - a_prev)) $(((tn - t_prev) * 1000))" >> "$work/slices"
   b_prev=$b; a_prev=$a; t_prev=$tn
 done
 # Prints "averaged between-ticks" in % of one core for column $1 of the slices.
 cpu_pct() {
-  awk -v c="$1" '{v[NR] = $c; w[NR] = $3; tot += $c; tw += $3}
-    END {n = asort(v, s); k = int(n * 0.8); for (i = 1; i <= k; i++) q += s[i];
-         printf "%.3f %.3f", 100 * tot / tw, 100 * q / (tw * k / n)}' "$work/slices"
+  local tw tot quiet
+  tw=$(awk '{t += $3} END {print t}' "$work/slices")
+  tot=$(awk -v c="$1" '{t += $c} END {print t}' "$work/slices")
+  quiet=$(awk -v c="$1" '{print $c}' "$work/slices" | sort -n |
+    awk '{v[NR] = $1} END {k = int(NR * 0.8); for (i = 1; i <= k; i++) q += v[i]; print q, k / NR}')
+  awk -v tw="$tw" -v tot="$tot" -v q="${quiet% *}" -v f="${quiet#* }" \
+    'BEGIN {printf "%.3f %.3f\n", 100 * tot / tw, 100 * q / (tw * f)}'
 }
 read -r bare_avg bare_quiet < <(cpu_pct 1)
 read -r app_avg app_quiet < <(cpu_pct 2)

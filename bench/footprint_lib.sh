@@ -31,7 +31,6 @@ wait_mapped() {
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
-oncpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 # Every process below $1 (children, grandchildren, ...) whose name starts with $2.
 helpers() {
   local root=$1 name=$2 n=0 p
