@@ -152,6 +152,8 @@ void GetData::getPrice() {
         windows::get<Floater>()->ErrInfo->hide();
         const auto text = feedenc::decode(body);
         bankgold::parse(text ? feedenc::split(*text) : QList<QStringList>());
+        // The alarms start once a reply that decodes has filled the quote values.
+        if (text) Pubstr::bankGoldReady = -1;
         break;
     }
     }

@@ -71,6 +71,7 @@ private Q_SLOTS:
         barCount = 0;
         chartsLoaded = 0;
         priceRingLoaded = 0;
+        bankGoldReady = 0;
         for (QVariant* v : {&icbcCny, &icbcUsd, &bocCny, &bocUsd, &ccb95, &ccb99, &guojiCny, &guojiUsd})
             *v = QVariant();
     }
@@ -126,6 +127,8 @@ private Q_SLOTS:
                  shown);
         QCOMPARE(b->Uord->toolTip(), tooltip);
         QVERIFY(!b->ErrInfo->isVisible());
+        // A reply that decodes lets the alarms start.
+        QCOMPARE(Pubstr::bankGoldReady, int16_t(-1));
         // First display: the mark keeps its design text.
         QCOMPARE(b->Uord->text(), pricedisplay::markLevel);
         // A new price: the mark and, with coloured texts, the four texts follow it.
