@@ -13,7 +13,7 @@ namespace {
 using Layout = InstrumentBar::Layout;
 
 // In the order of the settings dialog's boxes.
-const InstrumentBar::Spec specs[bars::instrumentBarCount] = {
+const InstrumentBar::BarInfo barTable[bars::instrumentBarCount] = {
     {"Dmeizhi", "dini", "美指：",
      "[美元指数]显示的是美元的综合值。一种衡量各种货币强弱的指标,往往与黄金是对冲的关系", Layout::HighLow,
      35},
@@ -52,7 +52,7 @@ struct LayoutPlaces {
     Place label1, label2, label3, label4;
 };
 
-LayoutPlaces places(const InstrumentBar::Spec& s) {
+LayoutPlaces places(const InstrumentBar::BarInfo& s) {
     switch (s.layout) {
     case Layout::Index:
         return {{80, 60, 585, 190}, {675, 30, 855, 195}, {1680, 35, 1650, 195}, {3480, 60, 495, 195}};
@@ -106,15 +106,15 @@ constexpr int flatPicture = 110;
 
 } // namespace
 
-InstrumentBar::InstrumentBar(const Spec& spec)
-    : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_spec(spec) {
-    setObjectName(QString::fromLatin1(spec.window));
+InstrumentBar::InstrumentBar(const BarInfo& info)
+    : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_info(info) {
+    setObjectName(QString::fromLatin1(info.window));
     setWindowTitle(QString());
     resize(twips::toPx(4125), twips::toPx(285));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const LayoutPlaces p = places(spec);
-    Label1 = makeLabel(this, "Label1", QString::fromUtf8(spec.name), songti(true), p.label1);
-    if (spec.tooltip) Label1->setToolTip(QString::fromUtf8(spec.tooltip).toHtmlEscaped());
+    const LayoutPlaces p = places(info);
+    Label1 = makeLabel(this, "Label1", QString::fromUtf8(info.name), songti(true), p.label1);
+    if (info.tooltip) Label1->setToolTip(QString::fromUtf8(info.tooltip).toHtmlEscaped());
     Label2 = makeLabel(this, "Label2", QString(), arial(), p.label2);
     Label3 = makeLabel(this, "Label3", QString(), arial(), p.label3);
     Label4 = hasHighLow() ? makeLabel(this, "Label4", QString(), arial(), p.label4)
@@ -141,7 +141,7 @@ void InstrumentBar::paintEvent(QPaintEvent*) {
 }
 
 #define VARNELO_INSTRUMENT_BAR_CTOR(Name, index)                                                             \
-    Name::Name() : InstrumentBar(specs[index]) {}
+    Name::Name() : InstrumentBar(barTable[index]) {}
 VARNELO_INSTRUMENT_BAR_CTOR(Dmeizhi, 0)
 VARNELO_INSTRUMENT_BAR_CTOR(Dyuanyou, 1)
 VARNELO_INSTRUMENT_BAR_CTOR(Dbaiyin, 2)
@@ -180,7 +180,7 @@ const Entry entries[instrumentBarCount] = {
 
 int indexOf(const QString& window) {
     for (int i = 0; i < instrumentBarCount; ++i)
-        if (window == QLatin1String(specs[i].window)) return i;
+        if (window == QLatin1String(barTable[i].window)) return i;
     return -1;
 }
 } // namespace
@@ -196,7 +196,7 @@ InstrumentBar* loadedInstrument(const QString& window) {
 }
 
 const char* instrumentWindow(int index) {
-    return index >= 0 && index < instrumentBarCount ? specs[index].window : nullptr;
+    return index >= 0 && index < instrumentBarCount ? barTable[index].window : nullptr;
 }
 
 } // namespace bars

@@ -17,7 +17,7 @@ class InstrumentBar : public Form {
     Q_OBJECT
 public:
     enum class Layout { Index, CurrencyLink, HighLow, CrudeOil };
-    struct Spec {
+    struct BarInfo {
         const char* window;  // the window's name
         const char* code;    // its instrument and record
         const char* name;    // Label1
@@ -26,11 +26,11 @@ public:
         int label4Top; // twips
     };
 
-    explicit InstrumentBar(const Spec& spec);
+    explicit InstrumentBar(const BarInfo& info);
 
-    const Spec& spec() const { return m_spec; }
-    QString code() const { return QString::fromLatin1(m_spec.code); }
-    bool hasHighLow() const { return m_spec.layout == Layout::HighLow || m_spec.layout == Layout::CrudeOil; }
+    const BarInfo& info() const { return m_info; }
+    QString code() const { return QString::fromLatin1(m_info.code); }
+    bool hasHighLow() const { return m_info.layout == Layout::HighLow || m_info.layout == Layout::CrudeOil; }
 
     // The background picture: one of the trend bitmaps, by number.
     int Picture() const { return m_picture; }
@@ -46,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Spec& m_spec;
+    const BarInfo& m_info;
     int m_picture = 0;
 };
 

@@ -41,8 +41,8 @@ const ChartRow* rowByTitle(const QString& title) {
     return nullptr;
 }
 
-OverlaySpec overlaySpec(Overlay overlay) {
-    return overlay == Overlay::Dollar ? OverlaySpec{"dini", 65280} : OverlaySpec{"nymex", 16711680};
+OverlaySeries overlaySeries(Overlay overlay) {
+    return overlay == Overlay::Dollar ? OverlaySeries{"dini", 65280} : OverlaySeries{"nymex", 16711680};
 }
 
 std::optional<QVariant> goldOpening(const QString& title) {

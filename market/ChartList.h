@@ -29,11 +29,11 @@ const ChartRow* rowByTitle(const QString& title);
 
 // The two overlays.
 enum class Overlay { Dollar, Crude };
-struct OverlaySpec {
+struct OverlaySeries {
     const char* code; // week file and instrument record
     quint32 colour;   // line colour
 };
-OverlaySpec overlaySpec(Overlay overlay);
+OverlaySeries overlaySeries(Overlay overlay);
 
 // The gold opening price that scales an overlay on the chart titled `title`; nullopt for the
 // two index charts (ratio 1) and for a title that is no chart's.

@@ -305,9 +305,9 @@ void Zonghe::onOverlayClick(QCheckBox* box) {
         if (!other->isChecked()) Picture1->hide();
         return;
     }
-    const chartlist::OverlaySpec spec =
-        chartlist::overlaySpec(dollar ? chartlist::Overlay::Dollar : chartlist::Overlay::Crude);
-    const QString code = QString::fromLatin1(spec.code);
+    const chartlist::OverlaySeries series =
+        chartlist::overlaySeries(dollar ? chartlist::Overlay::Dollar : chartlist::Overlay::Crude);
+    const QString code = QString::fromLatin1(series.code);
     Picture1->show();
     index = TChart1->seriesCount();
     const Pubstr::InstrumentQuote* record = Pubstr::instrumentQuote(code);
@@ -315,7 +315,7 @@ void Zonghe::onOverlayClick(QCheckBox* box) {
     box->setToolTip(plainToolTip(chartlist::overlayTip(ratio)));
     TChart1->addSeries(TChart::kindFastLine);
     TChart1->setPenStyle(index, 0);
-    TChart1->setPenColour(index, spec.colour);
+    TChart1->setPenColour(index, series.colour);
     TChart1->setMarksVisible(index, false);
     TChart1->setXDateTime(index, true);
     const std::vector<weekchart::WeekPoint> points = weekchart::readWeekPoints(code);
