@@ -3,9 +3,34 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QTimer>
 
+// Qt's application-wide context that the engine's views share.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
 namespace {
+
+// The engine expects the shared graphics context before its first view;
+// making it here, not at start-up, keeps the graphics driver out of a run
+// that never opens a browser window.
+void ensureShareContext() {
+    if (qt_gl_global_share_context()) return;
+    static QOpenGLContext* context = nullptr;
+    context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qAddPostRoutine([] {
+        if (qt_gl_global_share_context() == context) qt_gl_set_global_share_context(nullptr);
+        delete context;
+        context = nullptr;
+    });
+}
 
 using CreateView = QWidget* (*)(QWidget* parent);
 
@@ -16,6 +41,7 @@ CreateView engineFactory() {
 #ifdef VARNELO_BROWSER_MODULE_DIR
         dirs << QStringLiteral(VARNELO_BROWSER_MODULE_DIR);
 #endif
+        ensureShareContext();
         QString error;
         for (const QString& dir : dirs) {
             QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_browser")));
