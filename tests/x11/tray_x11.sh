@@ -79,9 +79,11 @@ read -r ix iy < <(tray_icons | awk '{print $5 + int($3 / 2), $6 + int($4 / 2)}')
 # A minute of refreshes: still the one icon, the same window.
 end=$((SECONDS + watch_seconds))
 while [ $SECONDS -lt $end ]; do
-  n=$(tray_icons | wc -l)
+  # One listing per check: two would race with windows that come and go.
+  icons=$(tray_icons)
+  n=$(grep -c . <<<"$icons" || true)
   [ "$n" -eq 1 ] || fail "$n tray icons after $((watch_seconds - end + SECONDS)) s"
-  [ "$(tray_icons | awk '{print $1}')" = "$icon" ] || fail "the tray icon was replaced"
+  [ "$(awk '{print $1}' <<<"$icons")" = "$icon" ] || fail "the tray icon was replaced"
   sleep 2
 done
 
