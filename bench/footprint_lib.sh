@@ -43,7 +43,7 @@ helpers() {
 
 folder=$work/program
 mkdir -p "$folder"
-cp "$build/Varnelo" "$folder/"
+cp "$build/Varnelo" "$build/libvarnelo_browser.so" "$folder/"
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\n' \
   "$port" "$port" "$port" > "$folder/hosts.ini"
 printf '[PersonSet]\r\ntrayicon=1\r\nminisite=1\r\n' > "$folder/OptionSet.ini"
