@@ -46,7 +46,8 @@ mkdir -p "$folder"
 cp "$build/Varnelo" "$build/libvarnelo_browser.so" "$folder/"
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\n' \
   "$port" "$port" "$port" > "$folder/hosts.ini"
-printf '[PersonSet]\r\ntrayicon=1\r\nminisite=1\r\n' > "$folder/OptionSet.ini"
+# The bar away from the screen edges, where it would dock and hide.
+printf '[PersonSet]\r\ntrayicon=1\r\nminisite=1\r\n[Position]\r\nmainx=6000\r\nmainy=4500\r\n' > "$folder/OptionSet.ini"
 
 
 # Opens the market window by double-clicking the bar, waits 5 s, prints the
@@ -59,7 +60,9 @@ market_open_close() {
   win=$(timeout 20 bash -c 'until id=$(xdotool search --onlyvisible --name "综合看盘" 2>/dev/null | head -n1) && [ -n "$id" ]; do sleep 0.1; done; echo $id') || return 1
   sleep 5
   rss=$(rss_kb "$app")
-  xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 || true
+  # Alt+F4 to the focused window: the window manager's ordinary close.
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" || true
+  xdotool key --clearmodifiers alt+F4 || true
   timeout 20 bash -c 'while xdotool search --onlyvisible --name "综合看盘" >/dev/null 2>&1; do sleep 0.1; done' || true
   echo "$rss"
 }
