@@ -1,6 +1,7 @@
 #include "bars/BarWindow.h"
 
 #include "bars/BarRule.h"
+#include "platform/WindowBand.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Twips.h"
 #include "shell/Floater.h"
@@ -55,13 +56,15 @@ void BarWindow::followTick() {
 }
 
 void BarWindow::joinTopmost() {
-    // Set only when it changes. A window that exists gets the new band from the
-    // window system in place (asking the widget would unmap and map it again).
+    // Set only when it changes. A window that exists keeps its place on the
+    // screen (asking the widget would unmap and map it again); a shown one asks
+    // the window manager for the band.
     if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
         const Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;
         if (QWindow* w = windowHandle()) {
             overrideWindowFlags(flags);
             w->setFlags(flags);
+            if (isVisible()) joinAboveBand(this);
         } else {
             setWindowFlags(flags);
         }
