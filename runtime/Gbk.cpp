@@ -1,5 +1,6 @@
 #include "runtime/Gbk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -7,8 +8,17 @@
 
 namespace {
 
+// Bytes of the UTF-8 sequence a lead byte opens (1 for a stray byte).
+size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
 // Runs iconv over the whole input; an invalid or incomplete sequence is
-// replaced by `replacement` and conversion resumes after `skip` input bytes.
+// replaced by `replacement` and conversion resumes after `skip` input bytes,
+// or, with `skip` 0, after the UTF-8 sequence that could not be converted.
 QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
                    int skip) {
     iconv_t cd = iconv_open(to, from);
@@ -39,7 +49,9 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
         memcpy(dst, replacement.constData(), static_cast<size_t>(replacement.size()));
         dst += replacement.size();
         dstLeft -= static_cast<size_t>(replacement.size());
-        const size_t step = std::min(srcLeft, static_cast<size_t>(skip));
+        const size_t want =
+            skip > 0 ? static_cast<size_t>(skip) : utf8Length(static_cast<unsigned char>(*src));
+        const size_t step = std::min(srcLeft, want);
         src += step;
         srcLeft -= step;
     }
@@ -60,16 +72,8 @@ QString decode(const QByteArray& bytes) {
 
 QByteArray encode(const QString& text) {
     if (text.isEmpty()) return {};
-    // A character without a GBK form becomes "?"; UTF-8 sequences are skipped whole.
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QByteArray one = text.mid(i, len).toUtf8();
-        const QByteArray enc = convert("GBK", "UTF-8", one, "?", one.size());
-        out += enc;
-        i += len;
-    }
-    return out;
+    // A character without a GBK form becomes "?"; its UTF-8 sequence is skipped whole.
+    return convert("GBK", "UTF-8", text.toUtf8(), "?", 0);
 }
 
 char16_t pairToChar(unsigned char lead, unsigned char trail) {
@@ -101,6 +105,7 @@ char16_t pairToChar(unsigned char lead, unsigned char trail) {
 }
 
 QString cutToBytes(const QString& text, int maxBytes) {
+    if (encode(text).size() <= maxBytes) return text;
     int used = 0;
     qsizetype i = 0;
     while (i < text.size()) {

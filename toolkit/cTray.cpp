@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,12 @@ public:
         }
         const bool hostPresent = QSystemTrayIcon::isSystemTrayAvailable();
         if (icon->isVisible() && !(hostless && hostPresent)) return;
+        // An icon the new host has already docked stays the one icon.
+        if (icon->isVisible() && icon->geometry().isValid()) {
+            hostless = false;
+            hostWatch.stop();
+            return;
+        }
         if (icon->isVisible()) icon->hide();
         const QSet<QWidget*> before = trayWidgets();
         icon->show();
@@ -56,6 +63,8 @@ public:
     bool hostless = false;
     QIcon image;
     QString tip;
+    // The text the tip was last made from, before its cut.
+    std::optional<QString> tipSource;
 
 Q_SIGNALS:
     void mouseClick(int32_t button, bool doubleClick);
@@ -159,6 +168,9 @@ void cTray::SetTrayTip(const QString& Tip) {
     m_tip = Tip;
     TrayEntry* entry = entryOf(cPic);
     if (!entry) return;
+    // The bar refreshes the tip every second: the same text again changes nothing.
+    if (entry->tipSource == Tip) return;
+    entry->tipSource = Tip;
     entry->tip = gbk::cutToBytes(Tip, tipBytes);
     entry->icon->setToolTip(plainToolTip(entry->tip));
 }
