@@ -10,7 +10,10 @@
 #include "runtime/Step.h"
 #include "runtime/Twips.h"
 #include "runtime/ValueText.h"
+#include "settings/DisplayPage.h"
 #include "settings/HotkeySet.h"
+#include "settings/OptionRules.h"
+#include "settings/SetOption.h"
 #include "shell/AboutKiv.h"
 #include "shell/BarQuoteText.h"
 #include "shell/BarSkin.h"
@@ -33,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSlider>
 #include <QTimer>
 #include <QWindow>
 #include <climits>
@@ -303,7 +307,11 @@ void Floater::gettext() {
     copyToClipboard(barquote::barQuoteText(hosts::value(hosts::WebHost)));
 }
 
-void Floater::AlphaNumber() {}
+void Floater::AlphaNumber() {
+    // The settings dialog's opacity slider, 0 to 100, as the bar's opacity.
+    const int slider = windows::get<SetOption>()->Picture2->Slider1->value();
+    SetWindowAlpha(this, optionrules::alphaFromSlider(slider));
+}
 
 void Floater::showMenu() {
     windows::get<AboutKiv>()->popupAt(QCursor::pos());
