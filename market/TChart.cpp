@@ -1,5 +1,7 @@
 #include "market/TChart.h"
 
+#include "market/TChartImpl.h"
+
 #include <QDateTime>
 #include <QGraphicsLineItem>
 #include <QMouseEvent>
@@ -25,186 +27,211 @@ namespace {
 constexpr quint32 defaultColours[] = {0xDF9F20, 0x53CA99, 0x25A6F6, 0xD55F6D, 0x3E59BF};
 constexpr quint32 cursorColour = 0x804000;
 
-struct SeriesData {
-    int kind = TChart::kindLine;
-    bool dateTime = false;
-    int penWidth = 1;
-    quint32 penColour = 0;
-    QVector<QPointF> points;
-    QVector<quint32> colours; // a point's own colour, clNone for none
-    // What Qt Charts holds: the points in view, as runs of segments of one colour each.
-    QList<QLineSeries*> runs;
-    QList<quint32> runColours;
-    int drawn = 0; // points handed to the runs
-
-    quint32 colourOf(int i) const {
-        const quint32 own = colours[i];
-        return own == TChart::clNone ? penColour : own;
-    }
-};
-
-class ChartView : public QChartView {
-public:
-    explicit ChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-        setMouseTracking(true);
-        setRenderHint(QPainter::Antialiasing, false);
-        setFrameShape(QFrame::NoFrame);
-    }
-    std::function<void(QMouseEvent*)> onMove;
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (onMove) onMove(event);
-        QChartView::mouseMoveEvent(event);
-    }
-};
-
 } // namespace
 
-struct TChart::Impl {
-    QChart* chart = nullptr;
-    ChartView* view = nullptr;
-    QDateTimeAxis* xAxis = nullptr;
-    QValueAxis* yAxis = nullptr;
-    QLineSeries* anchor = nullptr; // empty series that carries the axes' scale
-    QGraphicsLineItem* cursor = nullptr;
-    std::vector<std::unique_ptr<SeriesData>> series;
-    QTimer syncTimer;
-    quint32 headerColour = 255;
-    bool leftAuto = true;
-    double leftMax = 1.0;
-    double leftMin = 0.0;
-    int page = 1;
+namespace tchart {
 
-    SeriesData* at(int index) const {
-        if (index < 0 || index >= int(series.size())) return nullptr;
-        return series[size_t(index)].get();
+void SeriesData::clear() {
+    points.clear();
+    colours.clear();
+    xMin = xMax = yMin = yMax = 0;
+    sortedPrefix = 0;
+}
+
+void SeriesData::append(const QPointF* p, qsizetype count, quint32 colour) {
+    if (count <= 0) return;
+    qsizetype k = 0;
+    if (points.isEmpty()) {
+        xMin = xMax = p[0].x();
+        yMin = yMax = p[0].y();
     }
-
-    QPen penFor(const SeriesData& s, quint32 colour) const {
-        QPen pen(colourFromBgr(colour));
-        pen.setWidth(s.penWidth);
-        return pen;
+    double last = points.isEmpty() ? p[0].x() : points.last().x();
+    int prefix = sortedPrefix;
+    for (; k < count; ++k) {
+        const QPointF& q = p[k];
+        xMin = std::min(xMin, q.x());
+        xMax = std::max(xMax, q.x());
+        yMin = std::min(yMin, q.y());
+        yMax = std::max(yMax, q.y());
+        if (prefix == points.size() + k && q.x() >= last) ++prefix;
+        last = q.x();
     }
+    sortedPrefix = prefix;
+    if (count == 1) {
+        points.append(p[0]);
+    } else {
+        const qsizetype old = points.size();
+        points.resize(old + count);
+        std::copy(p, p + count, points.begin() + old);
+    }
+    colours.insert(colours.size(), count, colour);
+}
 
-    void dropRuns(SeriesData& s) {
-        for (QLineSeries* run : s.runs) {
-            chart->removeSeries(run);
-            delete run;
+} // namespace tchart
+
+using tchart::SeriesData;
+
+QPen TChart::Impl::penFor(const SeriesData& s, quint32 colour) const {
+    QPen pen(colourFromBgr(colour));
+    pen.setWidth(s.penWidth);
+    return pen;
+}
+
+void TChart::Impl::dropRuns(SeriesData& s) {
+    for (QLineSeries* run : s.runs) {
+        chart->removeSeries(run);
+        delete run;
+    }
+    s.runs.clear();
+    s.runColours.clear();
+    s.kept.clear();
+}
+
+QLineSeries* TChart::Impl::newRun(SeriesData& s, quint32 colour) {
+    auto* run = new QLineSeries;
+    run->setPen(penFor(s, colour));
+    run->setPointsVisible(false);
+    chart->addSeries(run);
+    run->attachAxis(xAxis);
+    run->attachAxis(yAxis);
+    s.runs.append(run);
+    s.runColours.append(colour);
+    return run;
+}
+
+// Hands Qt Charts the points of a series that the x range shows, with the neighbours that carry a
+// segment into view, split into runs of one colour. Over the leading points in time order the
+// range is found by bisection; the points after them, if any, are looked at one by one.
+void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
+    const QPointF* p = s.points.constData();
+    const int n = int(s.points.size());
+    const int m = s.sortedPrefix;
+    auto segmentInView = [&](int a, int b) {
+        return std::min(p[a].x(), p[b].x()) <= xMax && std::max(p[a].x(), p[b].x()) >= xMin;
+    };
+    auto keep = [&](int k) {
+        return (p[k].x() >= xMin && p[k].x() <= xMax) || (k > 0 && segmentInView(k - 1, k)) ||
+               (k + 1 < n && segmentInView(k, k + 1));
+    };
+    QVector<int>& kept = s.kept;
+    kept.clear();
+    if (m > 0) {
+        auto byX = [](const QPointF& a, double x) { return a.x() < x; };
+        const int lo = int(std::lower_bound(p, p + m, xMin, byX) - p);
+        const int hi =
+            int(std::upper_bound(p, p + m, xMax, [](double x, const QPointF& a) { return x < a.x(); }) - p);
+        // In view: [lo, hi), and the neighbours whose segments lead in; with nothing in view, the
+        // two points whose segment crosses it.
+        int from = std::max(0, lo - 1), to = std::min(m, hi + 1);
+        if (lo == hi && (lo == 0 || lo == m)) from = to = 0;
+        for (int k = from; k < to; ++k)
+            kept.append(k);
+        // The last ordered point may carry a segment to the first point after the order.
+        if (m < n && m - 1 >= to && keep(m - 1)) kept.append(m - 1);
+    }
+    for (int k = m; k < n; ++k)
+        if (keep(k)) kept.append(k);
+
+    QList<QList<QPointF>> batches;
+    QList<quint32> colours;
+    int prev = -2;
+    for (const int k : kept) {
+        const bool joined = k == prev + 1;
+        const quint32 c = s.colourOf(k);
+        if (!joined || c != colours.last()) {
+            batches.append(QList<QPointF>());
+            if (joined) batches.last().append(p[k - 1]);
+            colours.append(c);
         }
-        s.runs.clear();
-        s.runColours.clear();
-        s.drawn = 0;
+        batches.last().append(p[k]);
+        prev = k;
     }
-
-    QLineSeries* newRun(SeriesData& s, quint32 colour) {
-        auto* run = new QLineSeries;
-        run->setPen(penFor(s, colour));
-        run->setPointsVisible(false);
-        chart->addSeries(run);
-        run->attachAxis(xAxis);
-        run->attachAxis(yAxis);
-        s.runs.append(run);
-        s.runColours.append(colour);
-        return run;
+    while (s.runs.size() > batches.size()) {
+        QLineSeries* run = s.runs.takeLast();
+        s.runColours.removeLast();
+        chart->removeSeries(run);
+        delete run;
     }
+    for (int i = 0; i < batches.size(); ++i) {
+        QLineSeries* run = i < s.runs.size() ? s.runs[i] : newRun(s, colours[i]);
+        if (s.runColours[i] != colours[i] || run->pen().width() != s.penWidth) {
+            s.runColours[i] = colours[i];
+            run->setPen(penFor(s, colours[i]));
+        }
+        run->replace(batches[i]);
+    }
+}
 
-    // Hands Qt Charts the points of a series that the x range shows, with the neighbours that
-    // carry a segment into view, split into runs of one colour.
-    void syncSeries(SeriesData& s, double xMin, double xMax) {
-        const QPointF* p = s.points.constData();
-        const int n = int(s.points.size());
-        auto segmentInView = [&](int a, int b) {
-            return std::min(p[a].x(), p[b].x()) <= xMax && std::max(p[a].x(), p[b].x()) >= xMin;
-        };
-        QList<QList<QPointF>> batches;
-        QList<quint32> colours;
-        bool open = false;
-        int drawn = 0;
-        for (int k = 0; k < n; ++k) {
-            const bool keep = (p[k].x() >= xMin && p[k].x() <= xMax) || (k > 0 && segmentInView(k - 1, k)) ||
-                              (k + 1 < n && segmentInView(k, k + 1));
-            if (!keep) {
-                open = false;
-                continue;
+// Index range [first, last) of the page in view.
+std::pair<int, int> TChart::Impl::pageSlice(int count) const {
+    const int pages = std::max(1, (count + MaxPointsPerPage - 1) / MaxPointsPerPage);
+    const int p = std::clamp(page, 1, pages);
+    const int first = (p - 1) * MaxPointsPerPage;
+    return {first, std::min(count, first + MaxPointsPerPage)};
+}
+
+tchart::Ranges TChart::Impl::pageRanges() const {
+    const SeriesData* s0 = at(0);
+    tchart::Ranges r;
+    bool any = false;
+    if (s0) {
+        const auto [first, last] = pageSlice(int(s0->points.size()));
+        for (int k = first; k < last; ++k) {
+            const QPointF& p = s0->points[k];
+            if (!any) {
+                r.xMin = r.xMax = p.x();
+                r.yMin = r.yMax = p.y();
+                any = true;
+            } else {
+                r.xMin = std::min(r.xMin, p.x());
+                r.xMax = std::max(r.xMax, p.x());
+                r.yMin = std::min(r.yMin, p.y());
+                r.yMax = std::max(r.yMax, p.y());
             }
-            ++drawn;
-            const quint32 c = s.colourOf(k);
-            if (!open || c != colours.last()) {
-                batches.append(QList<QPointF>());
-                if (open) batches.last().append(p[k - 1]);
-                colours.append(c);
-                open = true;
-            }
-            batches.last().append(p[k]);
         }
-        while (s.runs.size() > batches.size()) {
-            QLineSeries* run = s.runs.takeLast();
-            s.runColours.removeLast();
-            chart->removeSeries(run);
-            delete run;
-        }
-        for (int i = 0; i < batches.size(); ++i) {
-            QLineSeries* run = i < s.runs.size() ? s.runs[i] : newRun(s, colours[i]);
-            if (s.runColours[i] != colours[i] || run->pen().width() != s.penWidth) {
-                s.runColours[i] = colours[i];
-                run->setPen(penFor(s, colours[i]));
-            }
-            run->replace(batches[i]);
-        }
-        s.drawn = drawn;
     }
+    if (!any) {
+        const double now = double(QDateTime::currentMSecsSinceEpoch());
+        r.xMin = now - 86400000.0;
+        r.xMax = now;
+        r.yMin = 0;
+        r.yMax = 1;
+    }
+    if (r.xMax - r.xMin < 60000.0) {
+        r.xMin -= 30000.0;
+        r.xMax += 30000.0;
+    }
+    if (leftAuto) {
+        const double pad = r.yMax > r.yMin ? (r.yMax - r.yMin) * 0.05 : 0.5;
+        r.yMin -= pad;
+        r.yMax += pad;
+    } else {
+        r.yMin = std::min(leftMin, leftMax);
+        r.yMax = std::max(leftMin, leftMax);
+    }
+    return r;
+}
 
-    // Index range [first, last) of the page in view.
-    std::pair<int, int> pageSlice(int count) const {
-        const int pages = std::max(1, (count + MaxPointsPerPage - 1) / MaxPointsPerPage);
-        const int p = std::clamp(page, 1, pages);
-        const int first = (p - 1) * MaxPointsPerPage;
-        return {first, std::min(count, first + MaxPointsPerPage)};
+tchart::Ranges TChart::Impl::shownRanges() const {
+    tchart::Ranges r = userX && userY ? user : pageRanges();
+    if (userX) {
+        r.xMin = user.xMin;
+        r.xMax = user.xMax;
     }
+    if (userY) {
+        r.yMin = user.yMin;
+        r.yMax = user.yMax;
+    }
+    return r;
+}
 
-    std::pair<double, double> syncAxes() {
-        const SeriesData* s0 = at(0);
-        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-        bool any = false;
-        if (s0) {
-            const auto [first, last] = pageSlice(int(s0->points.size()));
-            for (int k = first; k < last; ++k) {
-                const QPointF& p = s0->points[k];
-                if (!any) {
-                    xMin = xMax = p.x();
-                    yMin = yMax = p.y();
-                    any = true;
-                } else {
-                    xMin = std::min(xMin, p.x());
-                    xMax = std::max(xMax, p.x());
-                    yMin = std::min(yMin, p.y());
-                    yMax = std::max(yMax, p.y());
-                }
-            }
-        }
-        if (!any) {
-            const double now = double(QDateTime::currentMSecsSinceEpoch());
-            xMin = now - 86400000.0;
-            xMax = now;
-            yMin = 0;
-            yMax = 1;
-        }
-        if (xMax - xMin < 60000.0) {
-            xMin -= 30000.0;
-            xMax += 30000.0;
-        }
-        xAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(xMin)),
-                        QDateTime::fromMSecsSinceEpoch(qint64(xMax)));
-        if (leftAuto) {
-            const double pad = yMax > yMin ? (yMax - yMin) * 0.05 : 0.5;
-            yAxis->setRange(yMin - pad, yMax + pad);
-        } else {
-            yAxis->setRange(std::min(leftMin, leftMax), std::max(leftMin, leftMax));
-        }
-        return {xMin, xMax};
-    }
-};
+tchart::Ranges TChart::Impl::syncAxes() {
+    const tchart::Ranges r = shownRanges();
+    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(r.xMin)),
+                    QDateTime::fromMSecsSinceEpoch(qint64(r.xMax)));
+    yAxis->setRange(r.yMin, r.yMax);
+    return r;
+}
 
 TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     d->chart = new QChart;
@@ -235,7 +262,7 @@ TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     d->anchor->attachAxis(d->xAxis);
     d->anchor->attachAxis(d->yAxis);
 
-    d->view = new ChartView(d->chart, this);
+    d->view = new tchart::ChartView(d->chart, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(d->view);
@@ -245,42 +272,14 @@ TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     d->cursor->setZValue(1000);
     d->cursor->hide();
 
-    d->view->onMove = [this](QMouseEvent* event) {
-        const QPoint pos = event->position().toPoint();
-        const QPointF inChart = d->chart->mapFromScene(d->view->mapToScene(pos));
-        const QRectF plot = d->chart->plotArea();
-        if (plot.contains(inChart)) {
-            d->cursor->setLine(inChart.x(), plot.top(), inChart.x(), plot.bottom());
-            d->cursor->show();
-        } else {
-            d->cursor->hide();
-        }
-        // The tip: the nearest point of the page in view, when it lies within a few pixels.
-        double best = 7.0;
-        QPointF found;
-        bool hit = false;
-        for (const auto& s : d->series) {
-            const auto [first, last] = d->pageSlice(int(s->points.size()));
-            for (int k = first; k < last; ++k) {
-                const QPointF at = d->chart->mapToPosition(s->points[k], d->anchor);
-                const double dist = std::hypot(at.x() - inChart.x(), at.y() - inChart.y());
-                if (dist < best) {
-                    best = dist;
-                    found = s->points[k];
-                    hit = true;
-                }
-            }
-        }
-        if (hit)
-            QToolTip::showText(
-                event->globalPosition().toPoint(),
-                QDateTime::fromMSecsSinceEpoch(qint64(found.x())).toString(QStringLiteral("MM-dd hh:mm:ss")) +
-                    QStringLiteral("  ") + QString::number(found.y(), 'f', 2),
-                this);
-        else
-            QToolTip::hideText();
-        Q_EMIT chartMouseMove(pos.x(), pos.y());
-    };
+    d->zoomFrame = new QGraphicsRectItem(d->chart);
+    d->zoomFrame->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    d->zoomFrame->setZValue(1001);
+    d->zoomFrame->hide();
+    d->pageNumber = new QGraphicsSimpleTextItem(d->chart);
+    d->pageNumber->setZValue(1001);
+    d->pageNumber->hide();
+    setUpTools();
 
     d->syncTimer.setSingleShot(true);
     d->syncTimer.setInterval(0);
@@ -296,9 +295,15 @@ void TChart::scheduleSync() {
 
 void TChart::sync() {
     d->syncTimer.stop();
-    const auto [xMin, xMax] = d->syncAxes();
+    const tchart::Ranges r = d->syncAxes();
     for (auto& s : d->series)
-        d->syncSeries(*s, xMin, xMax);
+        d->syncSeries(*s, r.xMin, r.xMax);
+    d->pageNumber->setVisible(d->pageNumberActive);
+    if (d->pageNumberActive) {
+        d->pageNumber->setText(pageNumberText());
+        const QRectF plot = d->chart->plotArea();
+        d->pageNumber->setPos(plot.right() - d->pageNumber->boundingRect().width() - 4, plot.top() + 2);
+    }
 }
 
 int TChart::seriesCount() const {
@@ -371,8 +376,8 @@ void TChart::setMarksVisible(int index, bool on) {
 int TChart::addXY(int index, double x, double y, const QString& label, quint32 colour) {
     SeriesData* s = d->at(index);
     if (!s || !std::isfinite(x) || !std::isfinite(y)) return -1;
-    s->points.append(QPointF(x, y));
-    s->colours.append(colour);
+    const QPointF p(x, y);
+    s->append(&p, 1, colour);
     scheduleSync();
     return int(s->points.size()) - 1;
 }
@@ -380,16 +385,14 @@ int TChart::addXY(int index, double x, double y, const QString& label, quint32 c
 void TChart::addPoints(int index, const QVector<QPointF>& points, quint32 colour) {
     SeriesData* s = d->at(index);
     if (!s || points.isEmpty()) return;
-    s->points.append(points);
-    s->colours.insert(s->colours.size(), points.size(), colour);
+    s->append(points.constData(), points.size(), colour);
     scheduleSync();
 }
 
 void TChart::clearPoints(int index) {
     SeriesData* s = d->at(index);
     if (!s) return;
-    s->points.clear();
-    s->colours.clear();
+    s->clear();
     scheduleSync();
 }
 
@@ -410,20 +413,12 @@ quint32 TChart::pointColour(int index, int pointIndex) const {
 
 double TChart::yMaximum(int index) const {
     const SeriesData* s = d->at(index);
-    if (!s || s->points.isEmpty()) return 0.0;
-    double m = s->points.front().y();
-    for (const QPointF& p : s->points)
-        m = std::max(m, p.y());
-    return m;
+    return s ? s->yMax : 0.0;
 }
 
 double TChart::yMinimum(int index) const {
     const SeriesData* s = d->at(index);
-    if (!s || s->points.isEmpty()) return 0.0;
-    double m = s->points.front().y();
-    for (const QPointF& p : s->points)
-        m = std::min(m, p.y());
-    return m;
+    return s ? s->yMin : 0.0;
 }
 
 double TChart::xScreenToValue(int index, int x) {
@@ -476,11 +471,13 @@ void TChart::adjustLeftAxis() {
 
 void TChart::setLeftMaximum(double value) {
     d->leftMax = value;
+    d->userY = false;
     scheduleSync();
 }
 
 void TChart::setLeftMinimum(double value) {
     d->leftMin = value;
+    d->userY = false;
     scheduleSync();
 }
 
@@ -503,6 +500,8 @@ int TChart::currentPage() const {
 
 void TChart::setCurrentPage(int page) {
     d->page = std::clamp(page, 1, pageCount());
+    d->zoomAnimation.stop();
+    d->userX = d->userY = false;
     scheduleSync();
 }
 
@@ -516,6 +515,16 @@ double TChart::bottomMaximum() {
     return double(d->xAxis->max().toMSecsSinceEpoch());
 }
 
+double TChart::shownLeftMinimum() {
+    sync();
+    return d->yAxis->min();
+}
+
+double TChart::shownLeftMaximum() {
+    sync();
+    return d->yAxis->max();
+}
+
 void TChart::setClosing(bool on) {
     if (on) sync();
 }
@@ -523,10 +532,11 @@ void TChart::setClosing(bool on) {
 int TChart::drawnPointCount(int index) {
     sync();
     const SeriesData* s = d->at(index);
-    return s ? s->drawn : 0;
+    return s ? int(s->kept.size()) : 0;
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     d->cursor->hide();
+    scheduleSync();
 }

@@ -3,7 +3,12 @@
 // main price series), points with an own colour, a date-time bottom axis that
 // shows one page of 720 points, a left axis whose bounds the caller fixes, a
 // cursor line that follows the mouse and a tip with the x and y of the point
-// under it. Only this file pair includes Qt Charts.
+// under it. The user may zoom into a frame dragged with the left button (at
+// least ZoomMinimumPixels each way, animated), undo it by dragging back (up or
+// to the left), and pan horizontally with the right button; the code's next
+// page or left-axis bounds end the user's view. A page-number display, off
+// unless switched on, reads "第 n 页共 m". Only the TChart files include Qt
+// Charts.
 //
 // Points are kept here and handed to Qt Charts in bulk after the caller's
 // statements have run (or at once by setClosing()), so adding points one by one
@@ -27,6 +32,7 @@ public:
     // The point colour that asks for the series' own colour.
     static constexpr quint32 clNone = 0x20000000;
     static constexpr int MaxPointsPerPage = 720;
+    static constexpr int ZoomMinimumPixels = 10;
 
     explicit TChart(QWidget* parent = nullptr);
     ~TChart() override;
@@ -86,6 +92,17 @@ public:
     // The x range the bottom axis shows.
     double bottomMinimum();
     double bottomMaximum();
+    // The y range the left axis shows (the bounds set, or the user's zoom).
+    double shownLeftMinimum();
+    double shownLeftMaximum();
+    // Whether the user's zoom or panning is in view.
+    bool zoomed() const;
+    // Goes back to the page and the left-axis bounds the code set.
+    void undoZoom();
+    // The page-number display: off by default.
+    void setPageNumberActive(bool on);
+    bool pageNumberShown();
+    QString pageNumberText();
 
     // Hands every pending change to the chart at once.
     void setClosing(bool on);
@@ -105,6 +122,8 @@ private:
     friend struct Impl;
     void scheduleSync();
     void sync();
+    void setUpTools();
+    void zoomTo(double xMin, double xMax, double yMin, double yMax);
     std::unique_ptr<Impl> d;
 };
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimeZone>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -51,19 +53,55 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     return era * 146097 + qint64(doe) - 719468;
 }
 
-// Local wall-clock time to the epoch, asking the time zone once per hour of wall time.
+// Local wall-clock time to the epoch. The local-time conversion is asked once per hour of wall
+// time; besides, the offset it gives is kept for the whole stretch of wall time between the zone's
+// transitions that it covers without a gap or a doubled hour, so a file of a year asks a handful of
+// times instead of once an hour. An hour that touches a transition, or a zone whose rules disagree
+// with the local-time conversion, keeps the hourly answer.
 struct LocalClock {
     qint64 hourKey = LLONG_MIN;
-    qint64 offset = 0; // seconds the wall clock is ahead of UTC
+    qint64 hourOffset = 0; // seconds the wall clock is ahead of UTC in hour `hourKey`
+    // Wall-clock seconds [spanFrom, spanUntil) over which spanOffset holds.
+    qint64 spanFrom = 0;
+    qint64 spanUntil = 0;
+    qint64 spanOffset = 0;
+    bool asked = false; // more than one hour asked: worth learning the span
 
     qint64 msecs(int y, int mo, int d, int h, int mi, int s) {
         const qint64 wallHour = daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600;
+        const qint64 rest = mi * 60 + s;
+        if (wallHour >= spanFrom && wallHour + 3600 <= spanUntil)
+            return (wallHour + rest - spanOffset) * 1000;
         if (wallHour != hourKey) {
             const QDateTime local(QDate(y, mo, d), QTime(h, 0), Qt::LocalTime);
-            offset = wallHour - local.toSecsSinceEpoch();
+            const qint64 utc = local.toSecsSinceEpoch();
+            hourOffset = wallHour - utc;
+            if (hourKey != LLONG_MIN) learnSpan(utc, hourOffset);
             hourKey = wallHour;
         }
-        return (wallHour + mi * 60 + s - offset) * 1000;
+        return (wallHour + rest - hourOffset) * 1000;
+    }
+
+    void learnSpan(qint64 utc, qint64 offset) {
+        spanFrom = spanUntil = 0;
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        if (!zone.isValid()) return;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(utc, Qt::UTC);
+        if (zone.offsetFromUtc(at) != offset) return;
+        qint64 from = LLONG_MIN / 2, until = LLONG_MAX / 2;
+        const QTimeZone::OffsetData before = zone.previousTransition(at.addSecs(1));
+        if (before.atUtc.isValid()) {
+            if (before.offsetFromUtc != offset) return;
+            const qint64 t = before.atUtc.toSecsSinceEpoch();
+            const qint64 earlier = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(t - 1, Qt::UTC));
+            from = t + std::max(offset, earlier);
+        }
+        const QTimeZone::OffsetData after = zone.nextTransition(at);
+        if (after.atUtc.isValid())
+            until = after.atUtc.toSecsSinceEpoch() + std::min(offset, qint64(after.offsetFromUtc));
+        spanFrom = from;
+        spanUntil = until;
+        spanOffset = offset;
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 // A week file of the given values, one minute apart from 2009-12-21 09:00.
@@ -234,6 +235,86 @@ private Q_SLOTS:
         QCOMPARE(w->Label126->text(), QStringLiteral("数据获取中..."));
         QVERIFY(w->Timer3->isActive());
         QCOMPARE(w->Timer3->interval(), 3000);
+    }
+
+    // The user's view on the real window: a frame dragged down and right zooms into it (a smaller
+    // drag does nothing), a live point leaves it, a drag back undoes it; the right button pans
+    // the time axis only, never past the week's first point; a new chart ends the view.
+    void zoomAndPanning() {
+        QList<double> values;
+        for (int i = 0; i < 1500; ++i)
+            values.append(230 + (i % 60) * 0.1);
+        writeWeek("icbccny", values);
+        Zonghe* w = open();
+        TChart* chart = w->TChart1;
+        QWidget* vp = chart->viewport();
+        QCOMPARE(chart->pageCount(), 3);
+        QVERIFY(!chart->pageNumberShown());
+        const double first = double(QDateTime(QDate(2009, 12, 21), QTime(9, 0)).toMSecsSinceEpoch());
+        const double minute = 60000.0;
+        const double pageMin = chart->bottomMinimum(), pageMax = chart->bottomMaximum();
+        QCOMPARE(pageMin, first + 1440 * minute);
+        QCOMPARE(pageMax, first + 1499 * minute);
+        const double top = chart->leftMaximum(), bottom = chart->leftMinimum();
+        auto at = [&](double minutes, double y) {
+            return chart->valueToScreen(0, QPointF(first + minutes * minute, y));
+        };
+        auto near = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
+
+        // Under the least a drag does nothing.
+        QTest::mousePress(vp, Qt::LeftButton, {}, at(1450, 235));
+        QTest::mouseMove(vp, at(1450, 235) + QPoint(9, 30));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, at(1450, 235) + QPoint(9, 30));
+        QVERIFY(!chart->zoomed());
+
+        QTest::mousePress(vp, Qt::LeftButton, {}, at(1450, 235));
+        QTest::mouseMove(vp, at(1470, 232));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, at(1470, 232));
+        QVERIFY(chart->zoomed());
+        QTRY_VERIFY(near(chart->bottomMinimum(), first + 1450 * minute, minute / 5));
+        QTRY_VERIFY(near(chart->bottomMaximum(), first + 1470 * minute, minute / 5));
+        QVERIFY(near(chart->shownLeftMaximum(), 235, 0.05));
+        QVERIFY(near(chart->shownLeftMinimum(), 232, 0.05));
+        const double zoomedMin = chart->bottomMinimum();
+        chart->addXY(0, first + 1500 * minute, 231, QString(), 255);
+        QCOMPARE(chart->bottomMinimum(), zoomedMin);
+        QVERIFY(near(chart->shownLeftMaximum(), 235, 0.05));
+
+        // Dragged back: the page and the bounds the code set.
+        QTest::mousePress(vp, Qt::LeftButton, {}, at(1465, 233));
+        QTest::mouseMove(vp, at(1465, 233) - QPoint(40, 0));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, at(1465, 233) - QPoint(40, 0));
+        QVERIFY(!chart->zoomed());
+        QCOMPARE(chart->bottomMinimum(), pageMin);
+        QCOMPARE(chart->bottomMaximum(), first + 1500 * minute);
+        QCOMPARE(chart->shownLeftMaximum(), top);
+        QCOMPARE(chart->shownLeftMinimum(), bottom);
+
+        // Panning: the time axis follows the mouse, the value axis stays.
+        const QPoint grip = at(1470, 233);
+        const double width = chart->bottomMaximum() - chart->bottomMinimum();
+        const double perPixel = width / double(at(1500, 233).x() - at(1440, 233).x());
+        QTest::mousePress(vp, Qt::RightButton, {}, grip);
+        QTest::mouseMove(vp, grip + QPoint(100, 40));
+        QVERIFY(chart->zoomed());
+        QVERIFY(near(chart->bottomMinimum(), pageMin - 100 * perPixel, 2 * perPixel));
+        QVERIFY(near(chart->bottomMaximum() - chart->bottomMinimum(), width, 1000));
+        QCOMPARE(chart->shownLeftMaximum(), top);
+        QTest::mouseMove(vp, grip + QPoint(100000, 0));
+        QCOMPARE(chart->bottomMinimum(), first);
+        QTest::mouseMove(vp, grip - QPoint(100000, 0));
+        QCOMPARE(chart->bottomMaximum(), first + 1500 * minute);
+        QTest::mouseRelease(vp, Qt::RightButton, {}, grip - QPoint(100000, 0));
+
+        // A new chart shows its own newest page again.
+        w->Combo1->setCurrentText(QStringLiteral("工商银行美元金"));
+        QVERIFY(!chart->zoomed());
+        QCOMPARE(chart->bottomMaximum(), first + minute);
+
+        // The page number, off on the window, reads the page in view when switched on.
+        chart->setPageNumberActive(true);
+        QVERIFY(chart->pageNumberShown());
+        QCOMPARE(chart->pageNumberText(), QStringLiteral("第 1 页共 1"));
     }
 
     // Paging by 720 points; a series without points reports 0 as its extremes.

@@ -94,6 +94,27 @@ private Q_SLOTS:
         QCOMPARE(got, values);
     }
 
+    // A file that runs through both clock changes of a year, in file order and back again: each
+    // line reads as that line read on its own.
+    void clockChanges() {
+        QByteArray body;
+        QList<QByteArray> times;
+        for (const QDate day : {QDate(2009, 3, 28), QDate(2009, 10, 24), QDate(2009, 3, 29)}) {
+            for (QDateTime t(day, QTime(0, 0), Qt::UTC); t.date() < day.addDays(2); t = t.addSecs(1170)) {
+                const QByteArray text = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                times.append(text);
+                body += text + ";1\r\n";
+            }
+        }
+        const auto points = weekchart::parseWeekPoints(body);
+        QCOMPARE(points.size(), size_t(times.size()));
+        for (qsizetype i = 0; i < times.size(); ++i)
+            QCOMPARE(points[size_t(i)].msecs, weekchart::parseWeekTime(times[i]).value_or(-1));
+        QCOMPARE(weekchart::parseWeekTime("2009-10-25 04:00:00").value_or(0) -
+                     weekchart::parseWeekTime("2009-10-24 04:00:00").value_or(0),
+                 qint64(25 * 3600 * 1000));
+    }
+
     void ensureAndSave() {
         const QString folder = weekchart::folderPath();
         QDir(folder).removeRecursively();
