@@ -1,76 +1,93 @@
 #include "market/Browser.h"
 
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QTimer>
+
+// Qt's application-wide context that the engine's views share.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace {
 
-// Blocks every request of a page to a scheme outside the allowed ones
-// (file URLs above all), whatever element or script asks for it.
-class SchemeGuard : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (!browser::allowedScheme(info.requestUrl().scheme())) info.block(true);
-    }
-};
+// The engine expects the shared graphics context before its first view;
+// making it here, not at start-up, keeps the graphics driver out of a run
+// that never opens a browser window.
+void ensureShareContext() {
+    if (qt_gl_global_share_context()) return;
+    static QOpenGLContext* context = nullptr;
+    context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qAddPostRoutine([] {
+        if (qt_gl_global_share_context() == context) qt_gl_set_global_share_context(nullptr);
+        delete context;
+        context = nullptr;
+    });
+}
+
+using CreateView = QWidget* (*)(QWidget* parent);
+
+// The engine module: next to the program first, then where the build put it.
+CreateView engineFactory() {
+    static const CreateView create = []() -> CreateView {
+        QStringList dirs{QCoreApplication::applicationDirPath()};
+#ifdef VARNELO_BROWSER_MODULE_DIR
+        dirs << QStringLiteral(VARNELO_BROWSER_MODULE_DIR);
+#endif
+        ensureShareContext();
+        QString error;
+        for (const QString& dir : dirs) {
+            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_browser")));
+            if (auto fn = reinterpret_cast<CreateView>(module.resolve("varnelo_browser_create"))) return fn;
+            error += module.errorString() + QLatin1Char(' ');
+        }
+        qWarning("The browser module could not be loaded, browser windows stay blank: %s", qPrintable(error));
+        return nullptr;
+    }();
+    return create;
+}
 
 } // namespace
 
-namespace browser {
-
-bool allowedScheme(const QString& scheme) {
-    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"),
-                                        QStringLiteral("about"), QStringLiteral("data"),
-                                        QStringLiteral("blob")};
-    return allowed.contains(scheme.toLower());
-}
-
-QWebEngineProfile* profile() {
-    // Off the record and kept for the process's life: pages may outlive any
-    // window that would own it.
-    static QWebEngineProfile* p = [] {
-        auto* prof = new QWebEngineProfile();
-        prof->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        prof->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        prof->setUrlRequestInterceptor(new SchemeGuard(prof));
-        QObject::connect(prof, &QWebEngineProfile::downloadRequested,
-                         [](QWebEngineDownloadRequest* download) { download->cancel(); });
-        QWebEngineSettings* s = prof->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-        return prof;
-    }();
-    return p;
-}
-
-} // namespace browser
-
-BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(browser::profile(), parent) {}
-
-QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
-    return nullptr;
-}
-
-bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    return browser::allowedScheme(url.scheme());
-}
-
-BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
-    setPage(new BrowserPage(this));
+BrowserView::BrowserView(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
+    if (CreateView create = engineFactory()) {
+        engine_ = create(this);
+        engine_->setGeometry(rect());
+        setFocusProxy(engine_);
+        connect(engine_, SIGNAL(loadFinished(bool)), this, SIGNAL(loadFinished(bool)));
+    }
+}
+
+void BrowserView::load(const QUrl& url) {
+    if (engine_) {
+        engine_->setProperty("url", url);
+        return;
+    }
+    // Without an engine a load still completes, as a failed one.
+    url_ = url;
+    QTimer::singleShot(0, this, [this] { Q_EMIT loadFinished(false); });
+}
+
+QUrl BrowserView::url() const {
+    return engine_ ? engine_->property("url").toUrl() : url_;
 }
 
 void BrowserView::Refresh() {
-    if (!url().isEmpty()) reload();
+    if (url().isEmpty()) return;
+    if (engine_)
+        QMetaObject::invokeMethod(engine_, "reload");
+    else
+        load(url_);
+}
+
+void BrowserView::resizeEvent(QResizeEvent*) {
+    if (engine_) engine_->setGeometry(rect());
 }

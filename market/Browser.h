@@ -1,41 +1,35 @@
 #pragma once
-// The one browser set-up of the program's browser windows: a private profile
-// that keeps nothing on disk, saves no download, offers no context menu, opens
-// no new window, lets no page reach local files, and uses no proxy of the
-// program. A document and a download are complete when loadFinished comes,
-// whatever its result.
+// The embedded browser control of the program's browser windows. The engine
+// lives in a module of its own, loaded when the first browser control is
+// made; every control shares one set-up there: a private profile that keeps
+// nothing on disk, saves no download, offers no context menu, opens no new
+// window, lets no page reach local files, and uses no proxy of the program.
+// A document and a download are complete when loadFinished comes, whatever
+// its result.
 
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QUrl>
+#include <QWidget>
 
-class QWebEngineProfile;
-
-namespace browser {
-
-// The profile every browser window shares.
-QWebEngineProfile* profile();
-
-// Schemes a page may load: the web and the browser's own inert pages.
-bool allowedScheme(const QString& scheme);
-
-} // namespace browser
-
-// A page that refuses new windows and every navigation outside the allowed schemes.
-class BrowserPage : public QWebEnginePage {
-    Q_OBJECT
-public:
-    explicit BrowserPage(QObject* parent = nullptr);
-
-protected:
-    QWebEnginePage* createWindow(WebWindowType type) override;
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-};
-
-// The embedded browser control.
-class BrowserView : public QWebEngineView {
+class BrowserView : public QWidget {
     Q_OBJECT
 public:
     explicit BrowserView(QWidget* parent = nullptr);
+
+    void load(const QUrl& url);
+    QUrl url() const;
     // Reloads the current page; before the first navigation does nothing.
     void Refresh();
+    // The engine's own view filling this control; null when the engine
+    // module could not be loaded (the control then stays blank).
+    QWidget* engineView() const { return engine_; }
+
+Q_SIGNALS:
+    void loadFinished(bool ok);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* engine_ = nullptr;
+    QUrl url_;
 };

@@ -147,7 +147,7 @@ Zoushitu::Zoushitu()
     connect(Timer1, &QTimer::timeout, this, &Zoushitu::Getthisdata);
     connect(Timer2, &QTimer::timeout, this, &Zoushitu::moveDot);
     connect(Timer3, &QTimer::timeout, WebBrowser1, &BrowserView::Refresh);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &Zoushitu::documentComplete);
+    connect(WebBrowser1, &BrowserView::loadFinished, this, &Zoushitu::documentComplete);
 }
 
 void Zoushitu::formLoad() {

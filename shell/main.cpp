@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     // The bar places itself and stays on top through X11 window management.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // The browser windows share the application's graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No graphics context is made here: the browser module makes the one its
+    // windows share when the first of them opens.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnelo"));
     QApplication::setQuitOnLastWindowClosed(false);

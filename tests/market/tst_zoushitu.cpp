@@ -11,7 +11,6 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWebEngineView>
 
 class TestZoushitu : public QObject {
     Q_OBJECT
@@ -99,7 +98,7 @@ void TestZoushitu::openShowsTextsAndPanelUntilFirstPage() {
 void TestZoushitu::switchingAndReloading() {
     Zoushitu* w = windows::get<Zoushitu>();
     m_server.control(QStringLiteral("clearlog=1"));
-    QSignalSpy loads(w->WebBrowser1, &QWebEngineView::loadFinished);
+    QSignalSpy loads(w->WebBrowser1, &BrowserView::loadFinished);
     Zoushitu::openInstrument(QStringLiteral("dini"));
     // The texts switch at once; the panel does not come back.
     QCOMPARE(w->mingcheng->text(), QStringLiteral("美元指数"));

@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QWebEngineView>
 
 class TestMiniSiteX11 : public QObject {
     Q_OBJECT
