@@ -14,6 +14,7 @@
 //    above 1: ours faster), and resident memory before the first opening and
 //    after the last close.
 
+#include "market/Browser.h"
 #include "market/Guzhi.h"
 #include "market/Kanpan.h"
 #include "market/MiniSite.h"
@@ -70,7 +71,7 @@ void settle() {
 template <class T> bool openAndClose() {
     T* w = windows::show<T>();
     bool loaded = false;
-    QObject::connect(w->WebBrowser1, &QWebEngineView::loadFinished, w, [&loaded] { loaded = true; });
+    QObject::connect(w->WebBrowser1, &BrowserView::loadFinished, w, [&loaded] { loaded = true; });
     if (!waitFor([&] { return loaded; })) return false;
     QPointer<T> guard(w);
     windows::unload<T>();

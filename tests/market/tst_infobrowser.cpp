@@ -110,10 +110,13 @@ private Q_SLOTS:
     void noContextMenu() {
         Zixun* w = windows::show<Zixun>();
         QCOMPARE(w->WebBrowser1->contextMenuPolicy(), Qt::NoContextMenu);
-        QSignalSpy loaded(w->WebBrowser1, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
         w->WebBrowser1->load(w->page(QStringLiteral("Label3")));
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
-        QWidget* surface = w->WebBrowser1->focusProxy() ? w->WebBrowser1->focusProxy() : w->WebBrowser1;
+        // The engine's innermost widget, where the pointer's events go.
+        QWidget* surface = w->WebBrowser1;
+        while (surface->focusProxy())
+            surface = surface->focusProxy();
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
         QTest::qWait(500);
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -159,7 +162,7 @@ private:
         T* w = windows::show<T>();
         QCOMPARE(w->windowTitle(), QStringLiteral("股指期货"));
         QTRY_COMPARE(Pubstr::topmostAllowed, int16_t(0));
-        QSignalSpy loaded(w->WebBrowser1, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
         QVERIFY(loaded.last().at(0).toBool());
         QCOMPARE(pageRequests(), QStringList{QLatin1String(first)});
@@ -186,7 +189,7 @@ private:
         QTRY_VERIFY(!old);
         m_server.control(QStringLiteral("clearlog=1"));
         T* again = windows::show<T>();
-        QSignalSpy reloaded(again->WebBrowser1, &QWebEngineView::loadFinished);
+        QSignalSpy reloaded(again->WebBrowser1, &BrowserView::loadFinished);
         QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty(), 30000);
         QCOMPARE(pageRequests(), QStringList{QLatin1String(first)});
     }

@@ -179,7 +179,7 @@ private Q_SLOTS:
     void pageOpensNoWindow() {
         m_server.control(QStringLiteral("clearlog=1"));
         Kanpan* w = openFresh();
-        QSignalSpy loaded(w->WebBrowser1, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
         QVERIFY(m_server.log().contains(QLatin1String("GET /Page/Kanpanqi.html ")));
         const int windowsBefore = QApplication::topLevelWidgets().size();

@@ -91,7 +91,7 @@ private Q_SLOTS:
 private:
     template <class T> T* showAndLoad() {
         T* w = windows::get<T>();
-        QSignalSpy loaded(w->WebBrowser1, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) return nullptr;
         if (!loaded.wait(30000) && loaded.isEmpty()) return nullptr;
