@@ -12,17 +12,24 @@
 namespace {
 
 // Table entry layout (32 bits):
-//   bits 0-3   code length in bits (the whole code, also for sub-table entries)
-//   bit 4      invalid symbol (literal/length 286 and 287)
-//   bit 5      end of block
+//   bits 0-3   bits to drop for the whole entry: the code length, or both codes' lengths of a literal
+//              pair
 //   bit 6      literal, value in bits 16-23
 //   bit 7      link to a sub-table: bits 8-12 its index bits, bits 16-31 its offset
-//   bits 8-12  extra-bit count of a length or distance code
+//   bits 8-12  extra-bit count of a length or distance code; of a literal, the length of its own code
+//   bit 13     invalid symbol (literal/length 286 and 287)
+//   bit 14     end of block
+//   bit 15     literal pair: a second literal, value in bits 24-31, follows the first within the root bits
 //   bits 16-31 literal, base length, base distance or plain symbol
-constexpr uint32_t kInvalid = 1u << 4;
-constexpr uint32_t kEnd = 1u << 5;
 constexpr uint32_t kLiteral = 1u << 6;
 constexpr uint32_t kSubTable = 1u << 7;
+constexpr uint32_t kInvalid = 1u << 13;
+constexpr uint32_t kEnd = 1u << 14;
+constexpr uint32_t kPair = 1u << 15;
+
+// Root bits of the literal/length table. Eleven bits hold two literals of the short codes that
+// compressible-looking data gets.
+constexpr int kLiteralRootBits = 11;
 
 constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                                   15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
@@ -53,7 +60,7 @@ uint32_t makeEntry(Inflater::TableKind kind, int sym, int len) {
     case Inflater::TableKind::CodeLength:
         return e | (uint32_t(sym) << 16);
     case Inflater::TableKind::LiteralLength:
-        if (sym < 256) return e | kLiteral | (uint32_t(sym) << 16);
+        if (sym < 256) return e | kLiteral | (e << 8) | (uint32_t(sym) << 16);
         if (sym == 256) return e | kEnd;
         if (sym > 285) return e | kInvalid;
         return e | (uint32_t(kLengthExtra[sym - 257]) << 8) | (uint32_t(kLengthBase[sym - 257]) << 16);
@@ -154,8 +161,10 @@ int Inflater::BuildHuffmanTable(Table& table, const uint8_t* lengths, int count,
     }
     if (left != 0) return left;
 
-    const int maxRoot = kind == TableKind::LiteralLength ? 10 : kind == TableKind::Distance ? 8 : 7;
-    const int root = std::min(maxLen, maxRoot);
+    // A literal/length table is made wide enough for pairs of its shortest codes.
+    const int root = kind == TableKind::LiteralLength ? std::min(kLiteralRootBits, 2 * maxLen)
+                     : kind == TableKind::Distance    ? std::min(maxLen, 8)
+                                                      : std::min(maxLen, 7);
     const uint32_t rootSize = 1u << root;
     const uint32_t rootMask = rootSize - 1;
 
@@ -168,7 +177,7 @@ int Inflater::BuildHuffmanTable(Table& table, const uint8_t* lengths, int count,
     }
 
     std::array<uint32_t, kMaxSymbols> rev{};
-    std::array<uint8_t, 1024> subBits{};
+    std::array<uint8_t, size_t(1) << kLiteralRootBits> subBits{};
     for (int s = 0; s < count; ++s) {
         int len = lengths[s] & 15;
         if (len == 0) continue;
@@ -202,6 +211,23 @@ int Inflater::BuildHuffmanTable(Table& table, const uint8_t* lengths, int count,
             uint32_t size = 1u << subBits[p];
             for (uint32_t i = r >> root; i < size; i += 1u << (len - root))
                 table.entries[base + i] = e;
+        }
+    }
+    if (kind == TableKind::LiteralLength) {
+        // A literal whose code leaves room in the root bits for the whole code of a literal after it
+        // becomes a pair. The entry of the bits after the first code is looked up by those bits alone:
+        // it is that literal's own when its code fits in them (a pair entry made already keeps its first
+        // literal and that code's length).
+        for (uint32_t i = 0; i < rootSize; ++i) {
+            const uint32_t e1 = table.entries[i];
+            if (!(e1 & kLiteral)) continue;
+            const uint32_t l1 = e1 & 15;
+            const uint32_t e2 = table.entries[i >> l1];
+            if (!(e2 & kLiteral)) continue;
+            const uint32_t l2 = (e2 >> 8) & 15;
+            if (l1 + l2 > uint32_t(root)) continue;
+            table.entries[i] =
+                (l1 + l2) | kLiteral | kPair | (l1 << 8) | (e1 & 0x00ff0000u) | ((e2 & 0x00ff0000u) << 8);
         }
     }
     table.rootBits = root;
@@ -339,7 +365,9 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
         if (tail) s.note(litMax);
         uint32_t e = litTab[s.bitBuf & litMask];
         if (e & kSubTable) e = litTab[(e >> 16) + ((s.bitBuf >> litRoot) & ((1u << ((e >> 8) & 31)) - 1))];
-        unsigned clen = e & 15;
+        // Of a literal pair only the first literal is taken here: near the end of the input the bits
+        // of the second may not be there yet.
+        unsigned clen = (e & kLiteral) ? (e >> 8) & 15 : e & 15;
         if (clen > s.bitCount) {
             rc = -1;
             break;
@@ -351,20 +379,32 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
                 break;
             }
             *outPos++ = uint8_t(e >> 16);
-            // Further literals without a refill while the buffer surely holds their bits. The bit
-            // buffer is held in locals here: the byte stores could alias it otherwise.
+            // Further literals, one or two a lookup, while at least 16 input bytes are left: the bit
+            // buffer is topped up before every lookup without a branch on its fill. Bit buffer and input
+            // position are held in locals here: the byte stores could alias them otherwise.
             if (!tail) {
                 uint64_t bits = s.bitBuf;
                 unsigned count = s.bitCount;
-                while (count >= litMax && outPos < outEnd) {
+                const uint8_t* in = s.in;
+                const uint8_t* const inLast = s.inEnd - 16;
+                while (in <= inLast && outEnd - outPos >= 2) {
+                    uint64_t v;
+                    std::memcpy(&v, in, 8);
+                    bits |= v << count;
+                    in += (63 - count) >> 3;
+                    count |= 56;
                     const uint32_t e2 = litTab[bits & litMask];
-                    if ((e2 & (kLiteral | kSubTable)) != kLiteral) break;
+                    if (!(e2 & kLiteral)) break;
                     bits >>= e2 & 15;
                     count -= e2 & 15;
-                    *outPos++ = uint8_t(e2 >> 16);
+                    // Both bytes are stored; the second counts only for a pair (the slack takes it).
+                    outPos[0] = uint8_t(e2 >> 16);
+                    outPos[1] = uint8_t(e2 >> 24);
+                    outPos += 1 + ((e2 >> 15) & 1);
                 }
                 s.bitBuf = bits;
                 s.bitCount = count;
+                s.in = in;
             }
             continue;
         }

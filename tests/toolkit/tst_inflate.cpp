@@ -93,6 +93,7 @@ private Q_SLOTS:
     void dynamicDistanceCodes();
     void agreesWithZlib_data();
     void agreesWithZlib();
+    void literalPairsCutAnywhere();
 };
 
 void TestInflate::storedBlocks_data() {
@@ -403,6 +404,30 @@ void TestInflate::agreesWithZlib() {
     const Result r = run(stream, raw.size());
     QCOMPARE(r.rc, 0);
     QVERIFY(r.out == raw);
+}
+
+// Huffman-only blocks of a skewed byte distribution: codes of 4 to 15 bits, so one lookup often yields two
+// literals. The output cut at either parity, and the input cut anywhere (the last bytes are read one at a
+// time), keep exactly what comes first.
+void TestInflate::literalPairsCutAnywhere() {
+    QRandomGenerator rng(77);
+    QByteArray raw(60000, '\0');
+    for (auto& c : raw)
+        c = char(std::min(31, int(qCountLeadingZeroBits(rng.generate()))) * 8 + int(rng.bounded(8)));
+    const QByteArray stream = pngtest::rawDeflate(raw, 6, Z_HUFFMAN_ONLY);
+    QCOMPARE(run(stream, raw.size()).out, raw);
+    for (int cut = 1; cut <= 4; ++cut) {
+        const Result r = run(stream, raw.size() - 101 - cut);
+        QCOMPARE(r.rc, 0);
+        QCOMPARE(r.out, raw.left(raw.size() - cut - 1));
+    }
+    for (const qsizetype keep :
+         {qsizetype(100), stream.size() / 2, stream.size() - 17, stream.size() - 9, stream.size() - 2}) {
+        const Result r = run(stream.first(keep), raw.size());
+        QCOMPARE(r.rc, Inflater::Failed);
+        QVERIFY(r.out.size() > 0);
+        QVERIFY(raw.startsWith(r.out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInflate)
