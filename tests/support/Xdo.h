@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-inline QByteArray xdo(const QStringList& args) {
+// Runs one of the small X tools (xdotool, xclip, xprop) and returns its
+// standard output; the event loop keeps running meanwhile, so the test's
+// windows can answer it (the clipboard is served from the test's process).
+inline QByteArray xTool(const QString& program, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
+    p.start(program, args);
     if (!p.waitForStarted(5000)) return {};
-    // xdotool never takes long; one that hangs is ended.
+    // These tools never take long; one that hangs is ended.
     for (int waited = 0; !p.waitForFinished(10); waited += 10) {
         QCoreApplication::processEvents();
         if (waited > 10000) {
@@ -23,6 +26,10 @@ inline QByteArray xdo(const QStringList& args) {
     }
     QCoreApplication::processEvents();
     return p.readAllStandardOutput();
+}
+
+inline QByteArray xdo(const QStringList& args) {
+    return xTool(QStringLiteral("xdotool"), args);
 }
 
 // Position and size of an X window as the X server reports them.

@@ -46,27 +46,10 @@ private:
 
 namespace {
 
-// Runs a command while the test's event loop keeps answering the X server
-// (the clipboard is served from this process); its standard output.
-QByteArray runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) return {};
-    for (int waited = 0; !p.waitForFinished(10); waited += 10) {
-        QCoreApplication::processEvents();
-        if (waited > 10000) {
-            p.kill();
-            p.waitForFinished(1000);
-            return {};
-        }
-    }
-    return p.readAllStandardOutput();
-}
-
 QString clipboardOnTheServer() {
     return QString::fromUtf8(
-        runTool(QStringLiteral("xclip"),
-                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}));
+        xTool(QStringLiteral("xclip"),
+              {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}));
 }
 
 void clickAt(QPoint p, int clicks) {
@@ -237,8 +220,8 @@ void TestBarsX11::closeSupplementByDoubleClick() {
 void TestBarsX11::topmostBandOnTheServer() {
     const auto netState = [](QWidget* w) {
         return QString::fromUtf8(
-            runTool(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")}));
+            xTool(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")}));
     };
     BarWindow* silver = bars::bar(2);
     BarWindow* franc = bars::bar(5);
