@@ -231,24 +231,6 @@ RowText row(const TableRow& tableRow) {
     return out;
 }
 
-std::optional<QString> usdToCny(const QString& usd, const QString& rate) {
-    const auto n = vt::toNumber(usd);
-    const auto r = num(field(rate));
-    if (!n || !r) return std::nullopt;
-    return vt::format(*r * *n / gramsPerOunce, twoDecimals);
-}
-
-std::optional<QString> cnyToUsd(const QString& cny, const QString& rate) {
-    const auto n = vt::toNumber(cny);
-    const auto r = num(field(rate));
-    if (!n || !r || *r == 0.0) return std::nullopt;
-    return vt::format(*n * gramsPerOunce / *r, twoDecimals);
-}
-
-bool leadsWithZero(const QString& text) {
-    return vt::val(text) == 0.0;
-}
-
 std::optional<qint64> toMsecs(const QVariant& value) {
     if (!value.isValid()) return std::nullopt;
     if (value.typeId() == QMetaType::QDateTime) {

@@ -1,7 +1,8 @@
 #pragma once
 // The market window's quote display rules: the three price lines above the
-// chart, the four quote blocks, the eighteen rows of the market table, the
-// converter's arithmetic and the live point of each chart code.
+// chart, the four quote blocks, the eighteen rows of the market table and the
+// live point of each chart code. (The converter boxes use the converter
+// dialog's model, settings/GoldConverter.)
 //
 // Each label is worked out on its own: a value that cannot be (a text that is
 // empty or no number where a number is needed, a division by an opening of 0)
@@ -56,14 +57,6 @@ struct RowText {
     QString tip;
 };
 RowText row(const TableRow& row);
-
-// The converter: yuan per gram for a dollar-per-ounce text at the rate, and back; none when
-// the text or the rate gives no conversion.
-inline constexpr double gramsPerOunce = 31.1034;
-std::optional<QString> usdToCny(const QString& usd, const QString& rate);
-std::optional<QString> cnyToUsd(const QString& cny, const QString& rate);
-// True when the number at the start of a box's text is 0 (nothing readable counts as 0).
-bool leadsWithZero(const QString& text);
 
 // The live point of a chart code: the quote's own time (ms since the epoch) and value; none
 // before a quote, for a time that is no date, a value that is no number or an unknown code.

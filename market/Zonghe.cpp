@@ -9,6 +9,7 @@
 #include "runtime/Pubstr.h"
 #include "runtime/Twips.h"
 #include "runtime/ValueText.h"
+#include "settings/GoldConverter.h"
 #include "shell/Hosts.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class LinkLabel;
 class QTimer;
 class Inet;
 class TChart;
+class GoldConverter;
 namespace chartlist {
 struct ChartRow;
 }
@@ -89,13 +91,11 @@ public:
     QString curCode;
     int dollarSeriesIdx = 0;
     int crudeSeriesIdx = 0;
-    // Block modes and converter guards.
+    // Block modes.
     bool icbcUsdMode = false;
     bool ccb99Mode = false;
     bool bocUsdMode = false;
     int16_t guojiUsdMode = 0;
-    int usdEditing = 0;
-    int16_t cnyEditing = 0;
 
     // The week-chart download of the first load (also the first tick of Timer2).
     void downloadCharts();
@@ -115,9 +115,8 @@ private:
     void paintQuoteArea(QPainter& p);
     void toggleBlock(int block);
     void blockChart(int block);
-    void onText1Change();
-    void onText2Change();
-    static void setBoxText(QLineEdit* box, const QString& text);
+    // Shows the converter's two texts in Text1 and Text2.
+    void showConverter();
     void onTimer1();
     void onTimer2();
     void onTimer3();
@@ -133,4 +132,7 @@ private:
     // Label1 ... Label36, and each market table row's price and change labels in row order.
     std::array<QLabel*, 36> m_blockLabels{};
     std::vector<std::pair<QLabel*, QLabel*>> m_tableLabels;
+    // The converter boxes' model: the dollar/yuan conversion at the rate of the moment, with the
+    // guards that stop the two boxes converting each other back and forth.
+    std::unique_ptr<GoldConverter> m_converter;
 };

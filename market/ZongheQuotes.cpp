@@ -10,10 +10,12 @@
 #include "market/Zoushitu.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Twips.h"
+#include "settings/GoldConverter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -177,8 +179,15 @@ void Zonghe::buildQuoteArea() {
     };
     Text1 = box("Text1", 540);
     Text2 = box("Text2", 960);
-    connect(Text1, &QLineEdit::textChanged, this, &Zonghe::onText1Change);
-    connect(Text2, &QLineEdit::textChanged, this, &Zonghe::onText2Change);
+    m_converter = std::make_unique<GoldConverter>([] { return Pubstr::usdCnyRate; });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_converter->setDollar(text);
+        showConverter();
+    });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_converter->setYuan(text);
+        showConverter();
+    });
 }
 
 void Zonghe::paintQuoteArea(QPainter& p) {
@@ -299,24 +308,11 @@ void Zonghe::blockChart(int b) {
     showChart(*row, 1);
 }
 
-void Zonghe::setBoxText(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
-}
-
-void Zonghe::onText1Change() {
-    if (cnyEditing != 1) {
-        usdEditing = 1;
-        if (const auto cny = markettext::usdToCny(Text1->text(), Pubstr::usdCnyRate)) setBoxText(Text2, *cny);
-        usdEditing = 0;
+void Zonghe::showConverter() {
+    for (auto [box, text] :
+         {std::pair{Text1, m_converter->dollar()}, std::pair{Text2, m_converter->yuan()}}) {
+        if (box->text() == text) continue;
+        const QSignalBlocker quiet(box);
+        box->setText(text);
     }
-    if (markettext::leadsWithZero(Text1->text())) setBoxText(Text2, QString());
-}
-
-void Zonghe::onText2Change() {
-    if (usdEditing != 1) {
-        cnyEditing = 1;
-        if (const auto usd = markettext::cnyToUsd(Text2->text(), Pubstr::usdCnyRate)) setBoxText(Text1, *usd);
-        cnyEditing = 0;
-    }
-    if (markettext::leadsWithZero(Text2->text())) setBoxText(Text1, QString());
 }

@@ -260,19 +260,6 @@ private Q_SLOTS:
         QCOMPARE(t.tip, QStringLiteral("数据时间：<b>14:05</b>"));
     }
 
-    void converter() {
-        const QString rate = QStringLiteral("6.8275");
-        QCOMPARE(*markettext::usdToCny(QStringLiteral("1000"), rate), QStringLiteral("219.51"));
-        QCOMPARE(*markettext::cnyToUsd(QStringLiteral("219.51"), rate), QStringLiteral("1000.00"));
-        QVERIFY(!markettext::usdToCny(QStringLiteral("12abc"), rate));
-        QVERIFY(!markettext::cnyToUsd(QStringLiteral("1"), QString()));
-        QCOMPARE(*markettext::usdToCny(QStringLiteral("1"), QString()), QStringLiteral("0.00"));
-        QVERIFY(!markettext::usdToCny(QStringLiteral("1"), QStringLiteral("abc")));
-        QVERIFY(markettext::leadsWithZero(QStringLiteral("abc")));
-        QVERIFY(markettext::leadsWithZero(QStringLiteral("0.00")));
-        QVERIFY(!markettext::leadsWithZero(QStringLiteral("12abc")));
-    }
-
     void livePoints() {
         const qint64 t0 = QDateTime(QDate(2009, 12, 21), QTime(14, 5, 7)).toMSecsSinceEpoch();
         auto p = markettext::livePoint(QStringLiteral("icbccny"));
