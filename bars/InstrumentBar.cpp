@@ -1,12 +1,17 @@
 #include "bars/InstrumentBar.h"
 
+#include "bars/BarRule.h"
+#include "bars/InstrumentQuoteText.h"
+#include "market/Zoushitu.h"
+#include "platform/Clipboard.h"
+#include "runtime/Pubstr.h"
 #include "runtime/Twips.h"
+#include "shell/Hosts.h"
 
-#include <QHash>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
+#include <QMouseEvent>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -26,7 +31,7 @@ const InstrumentBar::BarInfo barTable[bars::instrumentBarCount] = {
      Layout::Index, 60},
     {"Dnazhi", "ixic", "纳指：", "[纳斯达克指数]是反映纳斯达克证券市场行情变化的股票价格平均指数",
      Layout::Index, 60},
-    {"Dbiaopu", "inx", "标普：", "[标准普尔500指数]是衡量美国股票表现的常用基准", Layout::Index, 60},
+    {"Dbiaopu", "inx", "标普：", "[标准普尔500指数]是衡量美国股票表现的常用基准", Layout::Index, 60, true},
     {"Dfushi", "ukx", "富时：",
      "[富时100指数]"
      "是在伦敦证券交易所上市的最大的一百家公司的股票指数。该指数是英国经济的晴雨表，也是欧洲最重要的股票指数"
@@ -67,77 +72,74 @@ LayoutPlaces places(const InstrumentBar::BarInfo& s) {
     return {{80, 60, 585, 190}, {640, 35, 495, 195}, {1245, 35, 1155, 195}, {2550, s.label4Top, 1500, 195}};
 }
 
-QFont songti(bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});
-    f.setPointSizeF(9);
-    f.setBold(bold);
-    return f;
-}
-
-QFont arial() {
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    f.setPointSizeF(9);
-    return f;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, const Place& p) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    setTextColour(l, Qt::white);
-    // Text taller than its design box is not cut at the bottom.
-    placeTwips(l, p.left, p.top, p.width, p.height);
-    l->resize(l->width(), std::max(l->height(), l->sizeHint().height()));
-    return l;
+    return bars::makeLabel(parent, name, text, font, p.left, p.top, p.width, p.height);
 }
-
-const QPixmap& trendPicture(int number) {
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(number);
-    if (it == cache.end()) it = cache.insert(number, QPixmap(QStringLiteral(":/bitmap/%1.bmp").arg(number)));
-    return *it;
-}
-
-constexpr int flatPicture = 110;
 
 } // namespace
 
-InstrumentBar::InstrumentBar(const BarInfo& info)
-    : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_info(info) {
+InstrumentBar::InstrumentBar(const BarInfo& info) : m_info(info) {
     setObjectName(QString::fromLatin1(info.window));
     setWindowTitle(QString());
-    resize(twips::toPx(4125), twips::toPx(285));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     const LayoutPlaces p = places(info);
-    Label1 = makeLabel(this, "Label1", QString::fromUtf8(info.name), songti(true), p.label1);
+    Label1 = makeLabel(this, "Label1", QString::fromUtf8(info.name), bars::songti(true), p.label1);
     if (info.tooltip) Label1->setToolTip(QString::fromUtf8(info.tooltip).toHtmlEscaped());
-    Label2 = makeLabel(this, "Label2", QString(), arial(), p.label2);
-    Label3 = makeLabel(this, "Label3", QString(), arial(), p.label3);
-    Label4 = hasHighLow() ? makeLabel(this, "Label4", QString(), arial(), p.label4)
-                          : makeLabel(this, "Label4", QStringLiteral("详 >>"), songti(false), p.label4);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(50);
-    setPicture(flatPicture);
+    Label2 = makeLabel(this, "Label2", QString(), bars::arial(), p.label2);
+    Label3 = makeLabel(this, "Label3", QString(), bars::arial(), p.label3);
+    Label4 = hasHighLow() ? makeLabel(this, "Label4", QString(), bars::arial(), p.label4)
+                          : makeLabel(this, "Label4", QStringLiteral("详 >>"), bars::songti(false), p.label4);
+    Timer1 = makeFollowTimer("Timer1");
+    for (QLabel* l : {Label1, Label2, Label3, Label4})
+        l->installEventFilter(this);
 }
 
-void InstrumentBar::setPicture(int bitmap) {
-    if (bitmap == m_picture) return;
-    m_picture = bitmap;
-    update();
+void InstrumentBar::followTick() {
+    BarWindow::followTick();
+    if (m_info.reassertsTopmost && barrule::keepsOnTop(Pubstr::minialwaystop) && isVisible()) joinTopmost();
 }
 
-void InstrumentBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPixmap& pic = trendPicture(m_picture);
-    if (pic.isNull())
-        p.fillRect(rect(), Qt::black);
-    else
-        p.drawPixmap(0, 0, pic);
+void InstrumentBar::openDetail() {
+    Zoushitu::openInstrument(code());
+}
+
+void InstrumentBar::copyQuote() {
+    const instrumentquote::Entry* entry = instrumentquote::entryOf(objectName());
+    const Pubstr::InstrumentQuote* quote = Pubstr::instrumentQuote(code());
+    if (!entry || !quote) return;
+    if (const auto text = instrumentquote::text(*entry, *quote, hosts::value(hosts::WebHost)))
+        copyToClipboard(*text);
+}
+
+void InstrumentBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) openDetail();
+}
+
+bool InstrumentBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return BarWindow::eventFilter(watched, event);
+    // The labels take their own mouse events; none reaches the bar below them.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return true;
+    const bool dbl = type == QEvent::MouseButtonDblClick;
+    if (watched == Label1) {
+        if (dbl) copyQuote();
+    } else if (watched == Label2 || watched == Label3) {
+        if (dbl) openDetail();
+    } else if (watched == Label4 && hasHighLow()) {
+        if (dbl) openDetail();
+    } else if (watched == Label4) {
+        // A click opens the detail on its release over the link; the double
+        // click that may follow adds nothing.
+        if (dbl) {
+            m_linkReleaseIsDouble = true;
+        } else if (type == QEvent::MouseButtonRelease) {
+            const bool second = std::exchange(m_linkReleaseIsDouble, false);
+            if (!second && Label4->rect().contains(mouse->position().toPoint())) openDetail();
+        }
+    }
+    return true;
 }
 
 #define VARNELO_INSTRUMENT_BAR_CTOR(Name, index)                                                             \

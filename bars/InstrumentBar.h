@@ -3,9 +3,11 @@
 // bar, each with an instrument's name, value, change and, on four of them, the
 // day's high and low, over a red, green or blue picture by the sign of the change.
 // The instrument feed writes the picture and the value labels of every bar on
-// every run, shown or not.
+// every run, shown or not. A double click on the name copies the instrument's
+// quote text; a double click elsewhere on the bar, or one click on the "详 >>"
+// link, opens the instrument's detail window.
 
-#include "runtime/Windows.h"
+#include "bars/BarWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +15,7 @@
 class QLabel;
 class QTimer;
 
-class InstrumentBar : public Form {
+class InstrumentBar : public BarWindow {
     Q_OBJECT
 public:
     enum class Layout { Index, CurrencyLink, HighLow, CrudeOil };
@@ -24,6 +26,8 @@ public:
         const char* tooltip; // Label1's tooltip, nullptr for none
         Layout layout;
         int label4Top; // twips
+        // The bar puts itself back in the topmost band on every follow tick.
+        bool reassertsTopmost = false;
     };
 
     explicit InstrumentBar(const BarInfo& info);
@@ -32,9 +36,11 @@ public:
     QString code() const { return QString::fromLatin1(m_info.code); }
     bool hasHighLow() const { return m_info.layout == Layout::HighLow || m_info.layout == Layout::CrudeOil; }
 
-    // The background picture: one of the trend bitmaps, by number.
-    int Picture() const { return m_picture; }
-    void setPicture(int bitmap);
+    // Opens the quote-detail window at this bar's instrument.
+    void openDetail();
+    // Puts the instrument's quote text on the clipboard; a text that cannot be
+    // built leaves the clipboard as it was.
+    void copyQuote();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -43,11 +49,14 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void followTick() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const BarInfo& m_info;
-    int m_picture = 0;
+    // The release that ends a double click on the link is no click of its own.
+    bool m_linkReleaseIsDouble = false;
 };
 
 // One class per bar, so that each exists once in the window registry.
