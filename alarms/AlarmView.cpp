@@ -3,6 +3,7 @@
 #include "alarms/DbFunc.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 AlarmView::AlarmView(const QString& name, const QString& query)
@@ -24,16 +25,36 @@ void AlarmView::connectDb() {
     m_connected = db.isOpen() || DbFunc::openDatabase(db);
 }
 
+namespace {
+
+// SQLite's data version of a connection: it changes when another connection commits a change.
+std::optional<qint64> dataVersion(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) return std::nullopt;
+    bool ok = false;
+    const qint64 version = q.value(0).toLongLong(&ok);
+    return ok ? std::optional<qint64>(version) : std::nullopt;
+}
+
+} // namespace
+
 void AlarmView::Refresh() {
     if (!m_connected) {
         m_model.clear();
+        m_readAt.reset();
+        ++m_generation;
         return;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.exec(m_query);
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const std::optional<qint64> version = dataVersion(db);
+    if (version && m_readAt == version) return;
+    QSqlQuery query(db);
+    const bool ran = query.exec(m_query);
     m_model.setQuery(std::move(query));
     while (m_model.canFetchMore())
         m_model.fetchMore();
+    m_readAt = ran && !m_model.lastError().isValid() ? version : std::nullopt;
+    ++m_generation;
 }
 
 int AlarmView::rowCount() const {

@@ -5,12 +5,16 @@
 // three alarm engines, which run while the window is loaded, shown or hidden;
 // while an alarm is pending it hides instead of closing.
 
+#include "alarms/AlertRules.h"
 #include "runtime/Windows.h"
 
 #include <QDateTime>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class AlarmView;
 class QCheckBox;
@@ -151,6 +155,17 @@ private:
     // The engines run one tick at a time, and only once the feed has had its first good quote.
     bool enterTick();
 
+    // The active price alerts as the price engine reads them, kept until Adodc1 reads new rows:
+    // the bound taken to two decimals (none when the cell is no number), the rule and the way.
+    struct ActivePriceAlert {
+        std::optional<double> bound;
+        alertrules::PriceRule rule;
+        bool bySms = false;
+    };
+    const std::vector<ActivePriceAlert>& activePriceAlerts(bool ccb);
+
     bool m_tickRunning = false;
     bool m_centred = false;
+    std::vector<ActivePriceAlert> m_priceAlerts;
+    std::optional<std::pair<quint64, bool>> m_priceAlertsOf; // Adodc1's generation, CCB rules
 };

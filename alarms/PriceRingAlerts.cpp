@@ -99,21 +99,41 @@ void PriceRing::refreshContact() {
     Label21->setText(Adodc2->cell(0, 2).toString());
 }
 
+const std::vector<PriceRing::ActivePriceAlert>& PriceRing::activePriceAlerts(bool ccb) {
+    const std::pair<quint64, bool> of{Adodc1->generation(), ccb};
+    if (m_priceAlertsOf == of) return m_priceAlerts;
+    m_priceAlerts.clear();
+    m_priceAlerts.reserve(size_t(Adodc1->rowCount()));
+    for (int row = 0; row < Adodc1->rowCount(); ++row) {
+        bool ok = false;
+        const double bound = alertrules::round2(Adodc1->cell(row, 3).toDouble(&ok));
+        m_priceAlerts.push_back(
+            {ok ? std::optional<double>(bound) : std::nullopt,
+             alertrules::priceRule(Adodc1->cell(row, 1).toString(), Adodc1->cell(row, 2).toString(), ccb),
+             Adodc1->cell(row, 4).toString() == alertrules::bySms});
+    }
+    m_priceAlertsOf = of;
+    return m_priceAlerts;
+}
+
 void PriceRing::CheckPriceAlarms() {
     if (!enterTick()) return;
     m_tickRunning = true;
     const bool ccb = Pubstr::bank == QLatin1String("ccb");
-    for (int row = 0; row < Adodc1->rowCount(); ++row) {
-        bool ok = false;
-        const double bound = alertrules::round2(Adodc1->cell(row, 3).toDouble(&ok));
-        if (!ok) continue;
-        const auto rule =
-            alertrules::priceRule(Adodc1->cell(row, 1).toString(), Adodc1->cell(row, 2).toString(), ccb);
-        const auto price = alertrules::round2(priceLabel(int(rule.label))->text());
-        if (!price || !alertrules::fires(*price, bound, rule.atOrBelow)) continue;
+    // Each price label is read once a tick.
+    std::array<std::optional<std::optional<double>>, 4> prices;
+    const std::vector<ActivePriceAlert>& alerts = activePriceAlerts(ccb);
+    for (int row = 0; row < int(alerts.size()); ++row) {
+        const ActivePriceAlert& alert = alerts[size_t(row)];
+        if (!alert.bound) continue;
+        const alertrules::PriceRule& rule = alert.rule;
+        auto& read = prices[size_t(rule.label)];
+        if (!read) read = alertrules::round2(priceLabel(int(rule.label))->text());
+        const std::optional<double> price = *read;
+        if (!price || !alertrules::fires(*price, *alert.bound, rule.atOrBelow)) continue;
         const QString priceText = vt::format(*price, twoDecimals);
         bool sent;
-        if (Adodc1->cell(row, 4).toString() == alertrules::bySms)
+        if (alert.bySms)
             sent =
                 SendSmsAlert(alerttext::priceSms(rule.opener, priceText, rule.unit, delivery::mobileSite()));
         else

@@ -1,20 +1,19 @@
 // One tick of the price-alert engine on a real alarm database holding 10,
-// 1 000 and 10 000 active alerts, none of which fires, against one feed
-// fetch: a synchronous request of the transfer control to the data server on
-// loopback, as each feed cycle makes one.
+// 1 000 and 10 000 active alerts, none of which fires, against one feed cycle
+// as the feed's own benchmark (feed_cycle, built beside this program) times it
+// in the same run.
 //
 //   alarm_bench
 //
 // Prints each tick's time, the throughput ratio ours / reference (ticks per
-// second over fetches per second; above 1: the tick is quicker than a fetch),
-// and the work per alert at 10 000 against 1 000.
+// second over feed cycles per second; above 1: the tick is quicker than a feed
+// cycle), and the work per alert at 10 000 against 1 000.
 
+#include "FeedCycleRef.h"
 #include "alarms/AlarmDb.h"
 #include "alarms/DbFunc.h"
 #include "alarms/PriceRing.h"
-#include "platform/Inet.h"
 #include "runtime/Pubstr.h"
-#include "tests/support/DataServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,18 +55,28 @@ bool fillAlerts(int count) {
     return ok;
 }
 
-// Milliseconds per tick, over `rounds` ticks of a window loaded on `count` alerts.
-double tickMs(int count, int rounds) {
-    if (!fillAlerts(count)) return -1;
+struct TickMs {
+    double first = -1; // the first tick after the rows were read: it takes in the rows
+    double steady = -1;
+};
+
+// Milliseconds per tick, over `rounds` ticks of a window loaded on `count` alerts, after the
+// first tick, which is timed on its own.
+TickMs tickMs(int count, int rounds) {
+    TickMs ms;
+    if (!fillAlerts(count)) return ms;
     if (Form* old = windows::find(typeid(PriceRing))) delete old;
     PriceRing* ring = windows::get<PriceRing>();
     ring->Label7->setText(QStringLiteral("219.10"));
     ring->Label8->setText(QStringLiteral("219.50"));
     QElapsedTimer timer;
     timer.start();
+    ring->CheckPriceAlarms();
+    ms.first = timer.nsecsElapsed() / 1e6;
+    timer.restart();
     for (int i = 0; i < rounds; ++i)
         ring->CheckPriceAlarms();
-    const double ms = timer.nsecsElapsed() / 1e6 / rounds;
+    ms.steady = timer.nsecsElapsed() / 1e6 / rounds;
     delete ring;
     return ms;
 }
@@ -82,34 +91,27 @@ int main(int argc, char** argv) {
     Pubstr::bankGoldReady = -1;
     Pubstr::bank = QStringLiteral("icbc");
 
-    DataServer server;
-    if (!server.isRunning()) {
-        std::fprintf(stderr, "the data server did not start\n");
+    const double feedUs = feedCycleMicros(300);
+    if (feedUs <= 0) {
+        std::fprintf(stderr, "feed_cycle could not be run beside this program\n");
         return 1;
     }
-    Inet inet;
-    inet.AccessType = Inet::AccessDirect;
-    const QString url = server.url(QStringLiteral("/verinfo/ver.inf"));
-    inet.OpenURL(url);
-    const int fetches = 50;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < fetches; ++i)
-        inet.OpenURL(url);
-    const double fetchMs = timer.nsecsElapsed() / 1e6 / fetches;
-
-    std::printf("alarm_bench: one price-engine tick, no alert firing, against one feed fetch (%.3f ms)\n",
-                fetchMs);
-    std::printf("  throughput ours / reference: above 1 means a tick costs less than a feed fetch\n");
+    const double feedMs = feedUs / 1e3;
+    std::printf("alarm_bench: one price-engine tick, no alert firing, against one feed cycle (%.3f ms)\n",
+                feedMs);
+    std::printf("  throughput ours / reference: above 1 means a tick costs less than a feed cycle\n");
     double ratio1000 = 0, ratio10000 = 0;
-    for (const auto& [count, rounds] : {std::pair{10, 50}, std::pair{1000, 20}, std::pair{10000, 5}}) {
-        const double ms = tickMs(count, rounds);
-        if (ms < 0) {
+    for (const auto& [count, rounds] : {std::pair{10, 200}, std::pair{1000, 200}, std::pair{10000, 50}}) {
+        const TickMs ms = tickMs(count, rounds);
+        if (ms.steady < 0) {
             std::fprintf(stderr, "could not prepare %d alerts\n", count);
             return 1;
         }
-        const double ratio = fetchMs / ms;
-        std::printf("  %6d alerts: %9.3f ms per tick, ours / reference %.3f\n", count, ms, ratio);
+        const double ratio = feedMs / ms.steady;
+        std::printf(
+            "  %6d alerts: %9.3f ms per tick, ours / reference %.3f (first tick after a read of the rows: "
+            "%.3f ms, ratio %.3f)\n",
+            count, ms.steady, ratio, ms.first, feedMs / ms.first);
         if (count == 1000) ratio1000 = ratio;
         if (count == 10000) ratio10000 = ratio;
     }

@@ -26,6 +26,14 @@ namespace {
 // Colours the chart gives new series, by series number (0x00BBGGRR).
 constexpr quint32 defaultColours[] = {0xDF9F20, 0x53CA99, 0x25A6F6, 0xD55F6D, 0x3E59BF};
 constexpr quint32 cursorColour = 0x804000;
+// Points of one run at the most: a live point makes Qt Charts lay out the run it ends, so a short
+// last run keeps the tick's cost apart from the number of points in view.
+constexpr int runLength = 96;
+
+bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const QPointF& p, const QPointF& q) { return p.x() == q.x() && p.y() == q.y(); });
+}
 
 } // namespace
 
@@ -84,6 +92,7 @@ void TChart::Impl::dropRuns(SeriesData& s) {
     }
     s.runs.clear();
     s.runColours.clear();
+    s.runPoints.clear();
     s.kept.clear();
 }
 
@@ -101,7 +110,8 @@ QLineSeries* TChart::Impl::newRun(SeriesData& s, quint32 colour) {
 
 // Hands Qt Charts the points of a series that the x range shows, with the neighbours that carry a
 // segment into view, split into runs of one colour. Over the leading points in time order the
-// range is found by bisection; the points after them, if any, are looked at one by one.
+// range is found by bisection; the points after them, if any, are looked at one by one. Only the
+// runs whose points changed are handed over again.
 void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
     const QPointF* p = s.points.constData();
     const int n = int(s.points.size());
@@ -138,7 +148,7 @@ void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
     for (const int k : kept) {
         const bool joined = k == prev + 1;
         const quint32 c = s.colourOf(k);
-        if (!joined || c != colours.last()) {
+        if (!joined || c != colours.last() || batches.last().size() >= runLength) {
             batches.append(QList<QPointF>());
             if (joined) batches.last().append(p[k - 1]);
             colours.append(c);
@@ -158,8 +168,14 @@ void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
             s.runColours[i] = colours[i];
             run->setPen(penFor(s, colours[i]));
         }
-        run->replace(batches[i]);
+        // A live point that lands outside the view leaves the runs as they were: hand over nothing.
+        if (s.runPoints.size() <= i) s.runPoints.resize(i + 1);
+        if (!samePoints(s.runPoints[i], batches[i])) {
+            s.runPoints[i] = batches[i];
+            run->replace(batches[i]);
+        }
     }
+    s.runPoints.resize(batches.size());
 }
 
 // Index range [first, last) of the page in view.

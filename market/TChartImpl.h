@@ -34,7 +34,8 @@ struct SeriesData {
     // What Qt Charts holds: the points in view, as runs of segments of one colour each.
     QList<QLineSeries*> runs;
     QList<quint32> runColours;
-    QVector<int> kept; // indexes of the points handed to the runs, ascending
+    QList<QList<QPointF>> runPoints; // what each run was handed
+    QVector<int> kept;               // indexes of the points handed to the runs, ascending
 
     quint32 colourOf(int i) const {
         const quint32 own = colours[i];

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -128,4 +130,7 @@ private:
     bool m_closing = false;
     std::array<LinkLabel*, 4> m_toggles{};
     std::array<LinkLabel*, 4> m_icons{};
+    // Label1 ... Label36, and each market table row's price and change labels in row order.
+    std::array<QLabel*, 36> m_blockLabels{};
+    std::vector<std::pair<QLabel*, QLabel*>> m_tableLabels;
 };

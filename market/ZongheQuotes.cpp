@@ -59,9 +59,18 @@ void setCaption(QLabel* label, const std::optional<QString>& text) {
     if (text) label->setText(*text);
 }
 
+// The refresh writes every colour every five seconds; most of them are the colour already shown.
+void setValueColour(QLabel* label, quint32 bgr) {
+    const QColor colour = colourFromBgr(bgr);
+    if (label->testAttribute(Qt::WA_SetPalette) && label->palette().color(QPalette::WindowText) == colour)
+        return;
+    setTextColour(label, colour);
+}
+
 } // namespace
 
 QLabel* Zonghe::label(int number) const {
+    if (number >= 1 && number <= int(m_blockLabels.size())) return m_blockLabels[size_t(number - 1)];
     return findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
 }
 
@@ -78,8 +87,9 @@ void Zonghe::buildQuoteArea() {
     for (int b = 0; b < 4; ++b) {
         for (int i = 0; i < markettext::blockLabelCount; ++i) {
             const Place& at = valuePlaces[i];
-            valueLabel(b * markettext::blockLabelCount + i + 1, blockLefts[b] + at.dx, rowTops[at.row],
-                       at.width, 195);
+            const int number = b * markettext::blockLabelCount + i + 1;
+            m_blockLabels[size_t(number - 1)] =
+                valueLabel(number, blockLefts[b] + at.dx, rowTops[at.row], at.width, 195);
         }
         auto* toggle = new LinkLabel(this);
         toggle->setObjectName(QStringLiteral("Label%1").arg(97 + b));
@@ -133,8 +143,9 @@ void Zonghe::buildQuoteArea() {
 
     // The market table.
     for (const markettext::TableRow& row : markettext::tableRows()) {
-        valueLabel(QString::fromLatin1(row.priceLabel).mid(5).toInt(), 1080, row.top, 975, 195);
-        valueLabel(QString::fromLatin1(row.changeLabel).mid(5).toInt(), 1995, row.top, 1335, 195);
+        m_tableLabels.push_back(
+            {valueLabel(QString::fromLatin1(row.priceLabel).mid(5).toInt(), 1080, row.top, 975, 195),
+             valueLabel(QString::fromLatin1(row.changeLabel).mid(5).toInt(), 1995, row.top, 1335, 195)});
         auto* link = new LinkLabel(this);
         link->setObjectName(QString::fromLatin1(row.linkLabel));
         link->setText(QStringLiteral("详"));
@@ -229,20 +240,20 @@ void Zonghe::refreshData() {
     for (int b = 0; b < 4; ++b) {
         const auto texts = markettext::block(markettext::Block(b), modes[b]);
         for (int i = 0; i < markettext::blockLabelCount; ++i) {
-            QLabel* l = label(b * markettext::blockLabelCount + i + 1);
+            QLabel* l = m_blockLabels[size_t(b * markettext::blockLabelCount + i)];
             setCaption(l, texts[size_t(i)].text);
-            if (texts[size_t(i)].colour) setTextColour(l, colourFromBgr(*texts[size_t(i)].colour));
+            if (texts[size_t(i)].colour) setValueColour(l, *texts[size_t(i)].colour);
         }
     }
 
-    for (const markettext::TableRow& row : markettext::tableRows()) {
-        const markettext::RowText text = markettext::row(row);
-        QLabel* price = findChild<QLabel*>(QString::fromLatin1(row.priceLabel));
-        QLabel* change = findChild<QLabel*>(QString::fromLatin1(row.changeLabel));
+    const auto& rows = markettext::tableRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const markettext::RowText text = markettext::row(rows[i]);
+        const auto [price, change] = m_tableLabels[i];
         setCaption(price, text.price);
         setCaption(change, text.change.text);
         change->setToolTip(plainToolTip(text.tip));
-        if (text.change.colour) setTextColour(change, colourFromBgr(*text.change.colour));
+        if (text.change.colour) setValueColour(change, *text.change.colour);
     }
 }
 

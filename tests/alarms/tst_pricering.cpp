@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +201,40 @@ private Q_SLOTS:
         QCOMPARE(ring->Adodc4->cell(0, 5).toString(), QStringLiteral("已发送"));
         ring->CheckPriceAlarms();
         QCOMPARE(relayPosts().size(), 1);
+    }
+
+    // A tick that finds nothing firing still leaves the first row current; a row another
+    // connection writes shows after the next tick and fires at the one after.
+    void rowsWrittenElsewhere() {
+        PriceRing* ring = freshRing(true, {}, mobile, QStringLiteral("abc123"));
+        addPriceAlert(ring, QStringLiteral("100.00"), 0, 0, 0);
+        addPriceAlert(ring, QStringLiteral("101.00"), 0, 0, 0);
+        feedWrites(ring, QStringLiteral("219.10"), QStringLiteral("219.50"));
+        ring->DataGrid1->setCurrentIndex(ring->DataGrid1->model()->index(1, 0));
+        ring->CheckPriceAlarms();
+        QCOMPARE(ring->DataGrid1->currentIndex().row(), 0);
+        QCOMPARE(rows(ring->DataGrid1), 2);
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+            db.setDatabaseName(DbFunc::dbPath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            q.prepare(alarmdb::insertPrice);
+            for (const QVariant& v :
+                 {QVariant(ring->Combo1->itemText(0)), QVariant(ring->Combo2->itemText(0)), QVariant(219.60),
+                  QVariant(ring->Combo3->itemText(0)), QVariant(alarmdb::statusActive)})
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+        ring->CheckPriceAlarms();
+        QCOMPARE(rows(ring->DataGrid1), 3);
+        QVERIFY(relayPosts().isEmpty());
+        ring->CheckPriceAlarms();
+        QCOMPARE(relayPosts().size(), 1);
+        QCOMPARE(rows(ring->DataGrid1), 2);
+        QCOMPARE(rows(ring->DataGrid3), 1);
     }
 
     // A refused mail becomes "发送失败": in no grid, until clean removes it.
