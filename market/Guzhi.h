@@ -1,9 +1,10 @@
 #pragma once
-// The index browser window.
+// The index window: global stock indices, live market talk, Shanghai Gold
+// Exchange quotes.
 
-#include "runtime/Windows.h"
+#include "market/InfoBrowser.h"
 
-class Guzhi : public Form {
+class Guzhi : public InfoBrowser {
     Q_OBJECT
 public:
     Guzhi();

@@ -1,9 +1,10 @@
 #pragma once
-// The information browser window.
+// The information window: financial calendar, economic data of many
+// countries, gold ETF holdings.
 
-#include "runtime/Windows.h"
+#include "market/InfoBrowser.h"
 
-class Zixun : public Form {
+class Zixun : public InfoBrowser {
     Q_OBJECT
 public:
     Zixun();

@@ -19,6 +19,16 @@ inline const QString IcbcHost = QStringLiteral("IcbcHost");
 inline const QString IcbcVipHost = QStringLiteral("IcbcVipHost");
 inline const QString BocHost = QStringLiteral("BocHost");
 inline const QString CcbHost = QStringLiteral("CcbHost");
+// The chart-image provider (host[:port]) and its home page (an address); the
+// outside sites of the information and index windows (host[:port]); the ICBC
+// bank's home page (an address).
+inline const QString ChartImageHost = QStringLiteral("ChartImageHost");
+inline const QString ChartImageHome = QStringLiteral("ChartImageHome");
+inline const QString EconHost = QStringLiteral("EconHost");
+inline const QString NewsQuoteHost = QStringLiteral("NewsQuoteHost");
+inline const QString NewsLiveHost = QStringLiteral("NewsLiveHost");
+inline const QString BankQuoteHost = QStringLiteral("BankQuoteHost");
+inline const QString IcbcHome = QStringLiteral("IcbcHome");
 // Alert delivery: the SMS relay's host (default: the web host's), the mobile
 // site named in SMS texts, and the e-mail account. SmtpHost is "host[:port]" or
 // "smtps://host[:port]"; SmtpCaFile names a CA file (empty: the system's).

@@ -48,6 +48,7 @@ are served at their paths before the routes are asked.
 import argparse
 import base64
 import os
+import random
 import re
 import select
 import socket
@@ -276,6 +277,174 @@ def route_minisite(state, path, query, body):
                       "今日资讯</h3><ul style=\"line-height:1.7\">" + items + "</ul></div>")
 
 
+# --- chart images and information pages --------------------------------------------------
+
+def gif_image(width, height, pixels, palette):
+    """A GIF of 16 colours; pixels are colour indices, row by row. The LZW stream sends every
+    pixel as a literal and restarts its table before the code width would grow."""
+    out = bytearray(b"GIF89a")
+    out += width.to_bytes(2, "little") + height.to_bytes(2, "little") + bytes([0xB3, 0, 0])
+    for r, g, b in palette[:16] + [(0, 0, 0)] * (16 - len(palette)):
+        out += bytes([r, g, b])
+    out += b"\x2c" + bytes(4) + width.to_bytes(2, "little") + height.to_bytes(2, "little") + b"\x00"
+    out += b"\x04"
+    clear, end, bits = 16, 17, 5
+    acc = nbits = 0
+    data = bytearray()
+
+    def put(code):
+        nonlocal acc, nbits
+        acc |= code << nbits
+        nbits += bits
+        while nbits >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            nbits -= 8
+
+    for i, px in enumerate(pixels):
+        if i % 12 == 0:
+            put(clear)
+        put(px)
+    put(end)
+    if nbits:
+        data.append(acc & 0xFF)
+    for i in range(0, len(data), 255):
+        chunk = data[i:i + 255]
+        out += bytes([len(chunk)]) + chunk
+    out += b"\x00\x3b"
+    return bytes(out)
+
+
+CHART_PALETTE = [(255, 255, 255), (225, 230, 238), (90, 90, 90), (220, 30, 30), (255, 236, 200),
+                 (30, 80, 150), (250, 250, 250)]
+
+# Chart-image paths and the size of each picture: no two alike, so a test can tell them apart.
+CHART_IMAGES = {
+    "/cn/live_charts/goldcny.gif": (540, 330),
+    "/cn/live_charts/goldcn.gif": (536, 330),
+    "/cn/live_charts/sohu_dollar.gif": (532, 330),
+    "/cn/live_charts/sohu_oil.gif": (528, 330),
+    "/cn/tech_charts/au0365lf_ma_cn.gif": (560, 360),
+    "/cn/tech_charts/au0730lf_ma_cn.gif": (556, 360),
+    "/cn/tech_charts/au1825lf_ma_cn.gif": (552, 360),
+    "/cn/tech_charts/au3650lf_ma_cn.gif": (548, 360),
+}
+_chart_cache = {}
+
+
+def chart_picture(path):
+    """A stand-in price chart: title band, grid, a filled price line that differs per path."""
+    if path in _chart_cache:
+        return _chart_cache[path]
+    width, height = CHART_IMAGES[path]
+    seed = sum(path.encode())
+    top, left, right, bottom = 28, 40, width - 12, height - 24
+    walk = random.Random(seed)
+    line = []
+    value = 0.5
+    for x in range(width):
+        value = min(0.9, max(0.1, value + walk.uniform(-0.012, 0.012)))
+        line.append(int(bottom - value * (bottom - top)))
+    rows = []
+    for y in range(height):
+        row = bytearray(width)
+        for x in range(width):
+            if y < 20:
+                c = 5
+            elif not (left <= x <= right and top <= y <= bottom):
+                c = 6
+            elif x == left or y == bottom:
+                c = 2
+            elif abs(y - line[x]) <= 1:
+                c = 3
+            elif y > line[x]:
+                c = 4
+            elif (x - left) % 48 == 0 or (bottom - y) % 40 == 0:
+                c = 1
+            else:
+                c = 0
+            row[x] = c
+        rows.append(row)
+    picture = gif_image(width, height, b"".join(rows), CHART_PALETTE)
+    _chart_cache[path] = picture
+    return picture
+
+
+def route_chart_image(state, path, query, body):
+    """/cn/live_charts/... and /cn/tech_charts/...: a small GIF for each chart the provider has."""
+    if path not in CHART_IMAGES:
+        return error_reply()
+    return Reply(body=chart_picture(path), content_type="image/gif")
+
+
+# Stand-in pages of the information, index and market-watcher windows, by path.
+INFO_PAGES = {
+    "/kiv/cjrl.html": ("财经日历", "本周财经日历：美国非农就业数据、欧洲央行利率决议。"),
+    "/Web/Chinese/News/HX_EconomicData_Calendar.aspx": ("各国经济数据", "各国经济数据一览：GDP、CPI、失业率。"),
+    "/etfr/etfr.html": ("ETF持仓报告", "全球最大黄金ETF持仓报告：本周持仓不变。"),
+    "/Page/Gzflash.html": ("全球股指", "全球股指（动画版）"),
+    "/global/default.html": ("全球股指文字版", "道琼斯、纳斯达克、标普500、恒生、日经225。"),
+    "/broadcast/live_txt.aspx": ("全球股市实时直播", "实时直播：美股开盘，三大股指小幅高开。"),
+    "/CmbWebPubInfo/Gold/SGEXHQ.aspx": ("上海黄金交易所行情", "Au99.95、Au99.99、Au(T+D) 行情。"),
+    "/Page/Kanpanqi.html": ("黄金看盘器", "黄金看盘器"),
+    "/kiv/kanpanhelp.html": ("看盘器使用帮助", "看盘器使用帮助：选择嵌入程序，设为默认启动。"),
+}
+
+
+def route_info_page(state, path, query, body):
+    title, text = INFO_PAGES[path]
+    rows = "".join(f"<tr><td>{title} {i}</td><td>{(i * 37) % 100 + 200}.{i:02d}</td></tr>" for i in range(1, 13))
+    return page_reply(title,
+                      f"<div style=\"padding:10px\"><h3 id=\"title\" style=\"margin:0 0 6px;color:#1a4a8a\">"
+                      f"{title}</h3><p>{text}</p><table border=\"1\" cellpadding=\"3\" "
+                      f"style=\"border-collapse:collapse\">{rows}</table></div>")
+
+
+# Pages that try what a page must not: read a local file, open a window. Each result goes back
+# to /probe/report?what=<try>&got=<what the page could read>, which the log keeps.
+PROBE_LOCAL_FILE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>probe</title></head><body>
+<h3>probe</h3><iframe id="frame" style="width:200px;height:60px"></iframe>
+<a id="link" href="#">file</a>
+<script>
+const file = "file://" + new URLSearchParams(location.search).get("file");
+function report(what, got) { new Image().src = "/probe/report?what=" + what + "&got=" + encodeURIComponent(got || ""); }
+fetch(file).then(r => r.text()).then(t => report("fetch", t), () => report("fetch", ""));
+try {
+  const x = new XMLHttpRequest(); x.open("GET", file);
+  x.onload = () => report("xhr", x.responseText); x.onerror = () => report("xhr", "");
+  x.send();
+} catch (e) { report("xhr", ""); }
+const frame = document.getElementById("frame");
+frame.onload = () => { let t = ""; try { t = frame.contentDocument.body.innerText; } catch (e) {} report("iframe", t); };
+frame.src = file;
+const link = document.getElementById("link");
+link.href = file;
+setTimeout(() => link.click(), 300);
+setTimeout(() => report("location", location.href), 1500);
+</script></body></html>"""
+
+PROBE_POPUP = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>popup</title></head><body>
+<a id="blank" href="/probe/opened.html?link" target="_blank">new</a>
+<script>
+let w = null;
+try { w = window.open("/probe/opened.html?script", "other", "width=300,height=200"); } catch (e) {}
+document.getElementById("blank").click();
+setTimeout(() => { new Image().src = "/probe/report?what=popup&got=" + (w ? "window" : ""); }, 500);
+</script></body></html>"""
+
+
+def route_probe(state, path, query, body):
+    if path == "/probe/localfile.html":
+        return Reply(body=PROBE_LOCAL_FILE.encode("utf-8"), content_type="text/html; charset=utf-8")
+    if path == "/probe/popup.html":
+        return Reply(body=PROBE_POPUP.encode("utf-8"), content_type="text/html; charset=utf-8")
+    if path == "/probe/opened.html":
+        return page_reply("opened", "<p>opened</p>")
+    if path == "/probe/report":
+        return Reply(body=b"", content_type="image/gif")
+    return error_reply()
+
+
 # Exact paths. The feeds (/verinfo/price.txt, /verinfo/info.txt), the information pages and the
 # SMS relay join here.
 ROUTES = {
@@ -286,6 +455,7 @@ ROUTES = {
     "/kiv/quillamline.php": route_instrument_chart,
     "/minisite/index.html": route_minisite,
 }
+ROUTES.update({page: route_info_page for page in INFO_PAGES})
 
 WEEK_CHART_NAME = re.compile(r"^[a-z0-9]+week\.csv$")
 
@@ -305,6 +475,9 @@ def route_week_chart(state, path, query, body):
 # (prefix, handler) pairs, tried in order after ROUTES: chart images join here.
 PREFIX_ROUTES = [
     ("/charts/", route_week_chart),
+    ("/cn/live_charts/", route_chart_image),
+    ("/cn/tech_charts/", route_chart_image),
+    ("/probe/", route_probe),
 ]
 
 def route_sms_relay(state, path, query, body):
