@@ -27,7 +27,11 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     Q_EMIT keyTyped();
     const bool hasSelection = box->hasSelectedText();
     const int caret = hasSelection ? box->selectionStart() : box->cursorPosition();
-    switch (numerickey::judge(typed, caret, hasSelection, box->text())) {
+    return swallowKey(numerickey::judge(typed, caret, hasSelection, box->text()));
+}
+
+bool swallowKey(numerickey::Verdict verdict) {
+    switch (verdict) {
     case numerickey::Verdict::Accept:
         return false;
     case numerickey::Verdict::Beep:

@@ -66,6 +66,8 @@ convert "$out/titlebar-normal.png" "$out/titlebar-hover.png" "$out/titlebar-pres
 VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_minisite_x11" \
   rightClickOpensNoMenu detailWindowOnTheDesktop >/dev/null
 echo "wrote $out/titlebar.png $out/minisite.png $out/detail.png"
+VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_setoption_x11" pagePictures >/dev/null
+echo "wrote $out/settings-{display,quotes,bars,holdings,proxy}.png"
 VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_marketpages_x11" >/dev/null
 echo "wrote $out/zoushi.png $out/zixun.png $out/guzhi.png $out/kanpan.png"
 

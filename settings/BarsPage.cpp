@@ -1,6 +1,6 @@
 #include "settings/BarsPage.h"
 
-#include "runtime/Pubstr.h"
+#include "bars/Bars.h"
 #include "runtime/Windows.h"
 #include "settings/OptionControls.h"
 
@@ -15,31 +15,21 @@ struct BoxInfo {
     const char* name;
     int number;
     const char* caption;
-    const char* window;
     int left, top, width;
 };
 
-// In the reset's order.
+// In the reset's order, which is also the bars' own order.
 const BoxInfo boxes[BarsPage::boxCount] = {
-    {"Check1", 1, "美元指数", "Dmeizhi", 120, 1440, 1095},
-    {"Check2", 2, "原油价格", "Dyuanyou", 120, 1920, 1095},
-    {"Check3", 3, "白银价格", "Dbaiyin", 120, 2400, 1095},
-    {"Check4", 4, "欧元指数", "Douyuan", 120, 2880, 1095},
-    {"Check5", 5, "日元指数", "Driyuan", 120, 3360, 1095},
-    {"Check6", 6, "瑞郎指数", "Druilang", 120, 3840, 1095},
-    {"Check7", 7, "道琼斯指数", "Ddaoqiongsi", 1800, 1440, 1455},
-    {"Check8", 8, "纳斯达克指数", "Dnazhi", 1800, 1920, 1455},
-    {"Check9", 9, "标准普尔500", "Dbiaopu", 1800, 2400, 1455},
-    {"Check10", 10, "伦敦富时100", "Dfushi", 1800, 2880, 1335},
-    {"Check11", 11, "法国CAC40", "Dcac", 1800, 3360, 1335},
-    {"Check12", 12, "德国DAX", "Ddax", 1800, 3840, 1095},
-    {"Check13", 13, "上证指数", "Dshangzheng", 3720, 1440, 1095},
-    {"Check14", 14, "深证成指", "Dshenzheng", 3720, 1920, 1095},
-    {"Check15", 15, "香港恒指", "Dhengsheng", 3720, 2400, 1095},
-    {"Check16", 16, "日经指数", "Drijing", 3720, 2880, 1095},
-    {"Check17", 17, "台北加权", "Djiaquan", 3720, 3360, 1095},
-    {"Check25", 25, "显示浮动盈亏", "Fudongyingkui", 120, 720, 1575},
-    {"Check26", 26, "显示补充信息", "Buchong", 2280, 720, 1455},
+    {"Check1", 1, "美元指数", 120, 1440, 1095},       {"Check2", 2, "原油价格", 120, 1920, 1095},
+    {"Check3", 3, "白银价格", 120, 2400, 1095},       {"Check4", 4, "欧元指数", 120, 2880, 1095},
+    {"Check5", 5, "日元指数", 120, 3360, 1095},       {"Check6", 6, "瑞郎指数", 120, 3840, 1095},
+    {"Check7", 7, "道琼斯指数", 1800, 1440, 1455},    {"Check8", 8, "纳斯达克指数", 1800, 1920, 1455},
+    {"Check9", 9, "标准普尔500", 1800, 2400, 1455},   {"Check10", 10, "伦敦富时100", 1800, 2880, 1335},
+    {"Check11", 11, "法国CAC40", 1800, 3360, 1335},   {"Check12", 12, "德国DAX", 1800, 3840, 1095},
+    {"Check13", 13, "上证指数", 3720, 1440, 1095},    {"Check14", 14, "深证成指", 3720, 1920, 1095},
+    {"Check15", 15, "香港恒指", 3720, 2400, 1095},    {"Check16", 16, "日经指数", 3720, 2880, 1095},
+    {"Check17", 17, "台北加权", 3720, 3360, 1095},    {"Check25", 25, "显示浮动盈亏", 120, 720, 1575},
+    {"Check26", 26, "显示补充信息", 2280, 720, 1455},
 };
 
 } // namespace
@@ -56,22 +46,23 @@ BarsPage::BarsPage(QWidget* dialog) : QWidget(dialog) {
     connect(Command1, &QPushButton::clicked, this, &BarsPage::Command1_Click);
 }
 
-const char* BarsPage::barWindow(int index) {
-    return index >= 0 && index < boxCount ? boxes[index].window : nullptr;
-}
-
 QCheckBox* BarsPage::Check(int number) const {
     for (int i = 0; i < boxCount; ++i)
         if (boxes[i].number == number) return m_boxes[i];
     return nullptr;
 }
 
-void BarsPage::barBoxClick(int, bool) {}
+void BarsPage::barBoxClick(int index, bool ticked) {
+    bars::boxChanged(index, ticked);
+    // A bar the user showed stays until the reset.
+    if (ticked) m_boxes[index]->setEnabled(false);
+}
 
 void BarsPage::Command1_Click() {
+    // Each ticked box's change hides its bar before the next box is cleared.
     for (QCheckBox* b : m_boxes) {
         b->setEnabled(true);
         b->setChecked(false);
     }
-    Pubstr::barCount = 0;
+    bars::resetDone();
 }

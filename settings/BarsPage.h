@@ -14,11 +14,10 @@ class BarsPage : public QWidget {
 public:
     explicit BarsPage(QWidget* dialog);
 
-    // The nineteen boxes in the reset's order: Check1..Check17, Check25, Check26.
+    // The nineteen boxes in the reset's order: Check1..Check17, Check25, Check26
+    // (index i shows bars::bar(i)).
     static constexpr int boxCount = 19;
     QCheckBox* box(int index) const { return m_boxes[index]; }
-    // The window name of the bar a box shows.
-    static const char* barWindow(int index);
 
     QCheckBox* Check(int number) const; // Check1..17, 25, 26 by number; nullptr otherwise
     QPushButton* Command1 = nullptr;

@@ -1,5 +1,6 @@
 #include "settings/HoldingsPage.h"
 
+#include "runtime/NumericKeyFilter.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Windows.h"
 #include "settings/HoldingKey.h"
@@ -8,7 +9,6 @@
 #include "shell/SettingsFile.h"
 #include "shell/clsIniOp.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,16 +113,7 @@ bool HoldingsPage::eventFilter(QObject* watched, QEvent* event) {
         Text(outcome.focusTo)->setFocus(Qt::TabFocusReason);
         return true;
     }
-    switch (outcome.verdict) {
-    case numerickey::Verdict::Accept:
-        return false;
-    case numerickey::Verdict::Beep:
-        QApplication::beep();
-        return true;
-    case numerickey::Verdict::Refuse:
-        return true;
-    }
-    return true;
+    return swallowKey(outcome.verdict);
 }
 
 void HoldingsPage::Command2_Click() {

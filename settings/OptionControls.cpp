@@ -45,6 +45,8 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& text, int lef
                  int height) {
     auto* c = named(new QCheckBox(text, parent), name);
     placeTwips(c, left, top, width, height);
+    // A caption wider in this font than in the design's keeps all its characters.
+    if (c->sizeHint().width() > c->width()) c->resize(c->sizeHint().width(), c->height());
     return c;
 }
 

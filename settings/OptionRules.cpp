@@ -132,7 +132,7 @@ Loaded load(const Stored& s) {
 }
 
 int alphaFromSlider(int slider) {
-    // slider x 2.55, halves up, in whole numbers so that 30 gives 77 exactly.
+    // slider x 2.55, halves up, in whole numbers: 50 gives 128 (the double 127.4999... would not).
     return (slider * 255 + 50) / 100;
 }
 

@@ -1,6 +1,7 @@
 // The settings dialog's load (stored settings into the controls) and apply
 // (controls into the settings values, the running windows and the file).
 
+#include "bars/Bars.h"
 #include "feed/GetData.h"
 #include "platform/AutoRun.h"
 #include "platform/Protect.h"
@@ -179,14 +180,20 @@ void SetOption::applySet() {
     SetAutoRun(d->Check18->isChecked());
     autostart = flag(d->Check18->isChecked());
 
-    // 20-21: price colours and the bars' z-order setting.
+    // 20: price colours.
     if (!d->Check27->isChecked()) {
         Floater* bar = windows::get<Floater>();
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia, bar->Linprice, bar->Loutprice})
             setTextColour(l, Qt::white);
     }
     textchange = d->Check27->isChecked() ? 1 : 0;
-    minialwaystop = flag(d->Check24->isChecked());
+
+    // 21-22: the bars' z-order setting, then every shown bar on top again by
+    // it. Asking whether a bar is shown creates it, hidden, so after an apply
+    // all nineteen bars exist.
+    for (int i = 0; i < bars::barTotal; ++i)
+        bars::bar(i);
+    bars::applyTopmost(d->Check24->isChecked());
 
     // 23: every key the dialog edits. Without a protection key the password
     // is kept for this run only.

@@ -5,11 +5,14 @@
 
 #include "../support/DataServer.h"
 #include "../support/Files.h"
+#include "bars/Bars.h"
+#include "bars/BuchongInfo.h"
 #include "feed/GetData.h"
 #include "platform/AutoRun.h"
 #include "platform/Profile.h"
 #include "platform/Protect.h"
 #include "runtime/Pubstr.h"
+#include "runtime/Twips.h"
 #include "settings/BarsPage.h"
 #include "settings/DisplayPage.h"
 #include "settings/HoldingsPage.h"
@@ -72,6 +75,12 @@ class TstSetOption : public QObject {
         list->setCurrentIndex(i);
     }
 
+    // Where slot n lies under the main bar, in pixels.
+    int slotY(int slot) {
+        const Floater* main = windows::get<Floater>();
+        return twips::toPx(main->Top() + main->Height() + 20 + slot * 305);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_server.isRunning());
@@ -104,6 +113,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        for (int i = 0; i < bars::barTotal; ++i)
+            delete bars::loadedBar(i);
         if (windows::isLoaded<SetOption>()) delete windows::get<SetOption>();
         windows::unload<HotkeySet>();
         windows::unload<Floater>();
@@ -519,6 +530,88 @@ private Q_SLOTS:
         // Cancel keeps the bar and the file at the new opacity.
         d->quxiao->click();
         QCOMPARE(stored(secPersonSet, "alphano"), QStringLiteral("102"));
+    }
+
+    void barBoxesShowTheirBars() {
+        SetOption* d = dialog();
+        BarsPage* page = d->Picture5;
+        windows::get<Floater>()->move(200, 100);
+        QVERIFY(!d->yingyong->isEnabled());
+        QCheckBox* shanghai = page->Check(13);
+        shanghai->setChecked(true);
+        BarWindow* first = bars::bar(QStringLiteral("Dshangzheng"));
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->y(), slotY(0));
+        QCOMPARE(first->x(), 200);
+        QVERIFY(!shanghai->isEnabled());
+        QCOMPARE(Pubstr::barCount, 1);
+        QVERIFY(!d->yingyong->isEnabled());
+        page->Check(1)->setChecked(true);
+        page->Check(5)->setChecked(true);
+        BarWindow* third = bars::bar(QStringLiteral("Driyuan"));
+        QCOMPARE(third->y(), slotY(2));
+        // Neither the boxes nor the reset touch Apply.
+        page->Command1->click();
+        QVERIFY(!d->yingyong->isEnabled());
+        for (int n : {13, 1, 5})
+            page->Check(n)->setChecked(true);
+        // The supplementary bar comes with its text; the profit-and-loss bar with
+        // figures from what the boxes hold now, saved or not.
+        Pubstr::showtype = QStringLiteral("1");
+        Pubstr::icbcCny = 210.0;
+        Pubstr::icbcCnyOpen = 205.0;
+        Pubstr::cnyHigh = 211.0;
+        Pubstr::cnyLow = 204.0;
+        const auto info = buchong::info(Pubstr::bank, Pubstr::showtype);
+        QVERIFY(info.text);
+        page->Check(26)->setChecked(true);
+        QCOMPARE(windows::get<Buchong>()->Label1->text(), *info.text);
+        Pubstr::banks = QStringLiteral("icbccny");
+        d->Picture3->Text(1)->setText(QStringLiteral("10"));
+        d->Picture3->Text(11)->setText(QStringLiteral("200"));
+        page->Check(25)->setChecked(true);
+        Fudongyingkui* pl = windows::get<Fudongyingkui>();
+        QVERIFY(pl->isVisible());
+        QCOMPARE(pl->Label4->text(), QStringLiteral("10"));
+        QCOMPARE(pl->Label6->text(), QStringLiteral("200.00"));
+        QCOMPARE(pl->Label2->text(), QStringLiteral("96.00"));
+        QCOMPARE(Pubstr::barCount, 5);
+        // Cancel leaves them as they are.
+        d->quxiao->click();
+        QVERIFY(first->isVisible() && !shanghai->isEnabled() && shanghai->isChecked());
+
+        // The reset hides every bar and starts again at slot 0.
+        page->Command1->click();
+        QCOMPARE(Pubstr::barCount, 0);
+        for (int i = 0; i < BarsPage::boxCount; ++i) {
+            QVERIFY(page->box(i)->isEnabled() && !page->box(i)->isChecked());
+            if (BarWindow* b = bars::loadedBar(i)) QVERIFY(!b->isVisible());
+        }
+        page->Check(7)->setChecked(true);
+        QCOMPARE(bars::bar(QStringLiteral("Ddaoqiongsi"))->y(), slotY(0));
+        // A reset with nothing ticked still sets the count to 0.
+        page->Command1->click();
+        Pubstr::barCount = 3;
+        page->Command1->click();
+        QCOMPARE(Pubstr::barCount, 0);
+    }
+
+    void applyPutsShownBarsOnTop() {
+        SetOption* d = dialog();
+        d->Picture5->Check(3)->setChecked(true);
+        BarWindow* silver = bars::bar(QStringLiteral("Dbaiyin"));
+        QVERIFY(!(silver->windowFlags() & Qt::WindowStaysOnTopHint));
+        d->Picture2->Check24->setChecked(true);
+        d->yingyong->click();
+        QCOMPARE(Pubstr::minialwaystop, QStringLiteral("1"));
+        QCOMPARE(stored(secPersonSet, "minialwaystop"), QStringLiteral("1"));
+        QVERIFY(silver->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Every bar exists now; only the shown one is shown.
+        for (int i = 0; i < BarsPage::boxCount; ++i) {
+            BarWindow* b = bars::loadedBar(i);
+            QVERIFY(b);
+            QCOMPARE(b->isVisible(), b == silver);
+        }
     }
 
     void hotKeyButton() {
