@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
     feed.Timer1->stop();
     feed.Timer2->stop();
     auto cycle = [&](int i) {
-        if (const auto text = feedenc::decode(priceBodies[i & 1])) bankgold::parse(feedenc::split(*text));
+        if (const auto text = feedenc::decode(priceBodies[i & 1])) bankgold::parse(feedenc::Items(*text));
         feed.displayPrices();
         if (const auto text = feedenc::decode(infoBodies[i & 1]))
-            instrumentfeed::store(feedenc::split(*text));
+            instrumentfeed::store(feedenc::Items(*text));
         feed.redrawBars();
     };
     cycle(0);
@@ -136,15 +136,15 @@ int main(int argc, char** argv) {
     stage("decode info.txt", [&](int i) { feedenc::decode(infoBodies[i & 1]); });
     const QString priceText[2] = {*feedenc::decode(priceBodies[0]), *feedenc::decode(priceBodies[1])};
     const QString infoText[2] = {*feedenc::decode(infoBodies[0]), *feedenc::decode(infoBodies[1])};
-    stage("split and parse bank gold", [&](int i) { bankgold::parse(feedenc::split(priceText[i & 1])); });
-    stage("split and store instruments",
-          [&](int i) { instrumentfeed::store(feedenc::split(infoText[i & 1])); });
+    stage("read and parse bank gold", [&](int i) { bankgold::parse(feedenc::Items(priceText[i & 1])); });
+    stage("read and store instruments",
+          [&](int i) { instrumentfeed::store(feedenc::Items(infoText[i & 1])); });
     stage("bar display", [&](int i) {
-        bankgold::parse(feedenc::split(priceText[i & 1]));
+        bankgold::parse(feedenc::Items(priceText[i & 1]));
         feed.displayPrices();
     });
     stage("instrument bars redraw", [&](int i) {
-        instrumentfeed::store(feedenc::split(infoText[i & 1]));
+        instrumentfeed::store(feedenc::Items(infoText[i & 1]));
         feed.redrawBars();
     });
     std::printf("labels per cycle:            %lld\n", static_cast<long long>(labels.size()));

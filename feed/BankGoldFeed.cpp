@@ -1,5 +1,6 @@
 #include "feed/BankGoldFeed.h"
 
+#include "feed/FeedEncoding.h"
 #include "runtime/Pubstr.h"
 #include "runtime/ValueText.h"
 
@@ -10,23 +11,26 @@ namespace bankgold {
 
 namespace {
 
-const QString* item(const QList<QStringList>& lines, int line, int index) {
-    if (line >= lines.size() || index >= lines[line].size()) return nullptr;
-    return &lines[line][index];
-}
+// Items of a split feed, and of one read in place.
+struct ListItems {
+    const QList<QStringList>& lines;
+    std::optional<QStringView> operator()(int line, int index) const {
+        if (line >= lines.size() || index >= lines[line].size()) return std::nullopt;
+        return QStringView(lines[line][index]);
+    }
+};
+struct ViewItems {
+    const feedenc::Items& items;
+    std::optional<QStringView> operator()(int line, int index) const { return items.item(line, index); }
+};
 
-void readNumber(const QList<QStringList>& lines, int line, int index, QVariant& target) {
-    if (const QString* s = item(lines, line, index))
+template <class Item, class Target> void readNumber(const Item& item, int line, int index, Target& target) {
+    if (const auto s = item(line, index))
         if (const auto n = vt::toNumber(*s)) target = *n;
 }
 
-void readNumber(const QList<QStringList>& lines, int line, int index, double& target) {
-    if (const QString* s = item(lines, line, index))
-        if (const auto n = vt::toNumber(*s)) target = *n;
-}
-
-void dateTime(const QList<QStringList>& lines, int line, int index, QVariant& target) {
-    if (const QString* s = item(lines, line, index))
+template <class Item> void dateTime(const Item& item, int line, int index, QVariant& target) {
+    if (const auto s = item(line, index))
         if (const auto t = vt::toDateTime(*s)) target = *t;
 }
 
@@ -51,32 +55,44 @@ Outcome classify(bool timedOut, bool failed, const QString& reply) {
     return Outcome::Good;
 }
 
-void parse(const QList<QStringList>& lines) {
+namespace {
+
+template <class Item> void parseItems(const Item& item) {
     using namespace Pubstr;
-    if (const QString* s = item(lines, 0, 0)) icbcTime = *s;
-    readNumber(lines, 0, 1, icbcCny);
-    readNumber(lines, 0, 2, cnyHigh);
-    readNumber(lines, 0, 3, cnyLow);
-    readNumber(lines, 4, 0, icbcCnyOpen);
-    readNumber(lines, 1, 1, icbcUsd);
-    readNumber(lines, 1, 2, usdHigh);
-    readNumber(lines, 1, 3, usdLow);
-    readNumber(lines, 4, 1, icbcUsdOpen);
-    dateTime(lines, 2, 0, bocTime);
-    readNumber(lines, 2, 1, bocCny);
-    readNumber(lines, 2, 2, bocUsd);
-    readNumber(lines, 4, 2, bocCnyOpen);
-    readNumber(lines, 4, 3, bocUsdOpen);
-    if (const QString* s = item(lines, 3, 0))
+    if (const auto s = item(0, 0)) icbcTime = s->toString();
+    readNumber(item, 0, 1, icbcCny);
+    readNumber(item, 0, 2, cnyHigh);
+    readNumber(item, 0, 3, cnyLow);
+    readNumber(item, 4, 0, icbcCnyOpen);
+    readNumber(item, 1, 1, icbcUsd);
+    readNumber(item, 1, 2, usdHigh);
+    readNumber(item, 1, 3, usdLow);
+    readNumber(item, 4, 1, icbcUsdOpen);
+    dateTime(item, 2, 0, bocTime);
+    readNumber(item, 2, 1, bocCny);
+    readNumber(item, 2, 2, bocUsd);
+    readNumber(item, 4, 2, bocCnyOpen);
+    readNumber(item, 4, 3, bocUsdOpen);
+    if (const auto s = item(3, 0))
         if (const auto t = vt::toDateTime(*s)) ccbTime = dateTimeText(*t);
-    readNumber(lines, 3, 1, ccb95);
-    readNumber(lines, 3, 2, ccb99);
-    readNumber(lines, 4, 4, ccb95Open);
-    readNumber(lines, 4, 5, ccb99Open);
-    dateTime(lines, 5, 0, guojiTime);
-    readNumber(lines, 5, 1, guojiCny);
-    readNumber(lines, 5, 2, guojiUsd);
+    readNumber(item, 3, 1, ccb95);
+    readNumber(item, 3, 2, ccb99);
+    readNumber(item, 4, 4, ccb95Open);
+    readNumber(item, 4, 5, ccb99Open);
+    dateTime(item, 5, 0, guojiTime);
+    readNumber(item, 5, 1, guojiCny);
+    readNumber(item, 5, 2, guojiUsd);
     deriveInternational();
+}
+
+} // namespace
+
+void parse(const QList<QStringList>& lines) {
+    parseItems(ListItems{lines});
+}
+
+void parse(const feedenc::Items& items) {
+    parseItems(ViewItems{items});
 }
 
 void deriveInternational() {

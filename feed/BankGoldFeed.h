@@ -17,6 +17,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace feedenc {
+class Items;
+}
+
 namespace bankgold {
 
 // What a bank-gold fetch came to, in the order the tests are made.
@@ -30,6 +34,8 @@ enum class Outcome {
 Outcome classify(bool timedOut, bool failed, const QString& reply);
 
 void parse(const QList<QStringList>& lines);
+// The same from the lines read in place.
+void parse(const feedenc::Items& items);
 void deriveInternational();
 
 } // namespace bankgold

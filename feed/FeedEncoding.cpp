@@ -2,7 +2,11 @@
 
 #include "runtime/Gbk.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace feedenc {
 
@@ -22,13 +26,20 @@ constexpr std::array<uint8_t, 256> sixBitValues() {
 }
 constexpr std::array<uint8_t, 256> sixBits = sixBitValues();
 
+inline void decodeGroup(const uint8_t group[4], uint8_t* three) {
+    const unsigned v0 = sixBits[group[0]], v1 = sixBits[group[1]], v2 = sixBits[group[2]],
+                   v3 = sixBits[group[3]];
+    three[0] = uint8_t(v0 * 4 + (v1 & 0x30) / 16);
+    three[1] = uint8_t((v1 & 0x0F) * 16 + (v2 & 0x3C) / 4);
+    three[2] = uint8_t(((v2 * 64) & 0xFF) | (v3 & 0x3F));
+}
+
 } // namespace
 
 std::array<uint8_t, 3> DecodeGroup(const uint8_t group[4]) {
-    const unsigned v0 = sixBits[group[0]], v1 = sixBits[group[1]], v2 = sixBits[group[2]],
-                   v3 = sixBits[group[3]];
-    return {uint8_t(v0 * 4 + (v1 & 0x30) / 16), uint8_t((v1 & 0x0F) * 16 + (v2 & 0x3C) / 4),
-            uint8_t(((v2 * 64) & 0xFF) | (v3 & 0x3F))};
+    std::array<uint8_t, 3> three;
+    decodeGroup(group, three.data());
+    return three;
 }
 
 std::optional<QString> Base64Decode(QByteArrayView text) {
@@ -37,16 +48,14 @@ std::optional<QString> Base64Decode(QByteArrayView text) {
     if (n % 4 == 2 || n % 4 == 3) return std::nullopt;
     // Output indexes 0 .. round(n * 3 / 4), halves to even: one zero byte past the groups.
     const qsizetype last = qsizetype(std::nearbyint(double(n) / 4.0 * 3.0));
-    QByteArray out(last + 1, '\0');
-    auto* dst = reinterpret_cast<uint8_t*>(out.data());
+    QVarLengthArray<uint8_t, 4096> out(last + 1);
+    uint8_t* dst = out.data();
+    // The groups fill all but the last byte or two.
+    std::fill(out.begin() + (n / 4) * 3, out.end(), uint8_t(0));
     const auto* src = reinterpret_cast<const uint8_t*>(text.data());
-    for (qsizetype at = 0, j = 0; at + 3 < n; at += 4, ++j) {
-        const auto three = DecodeGroup(src + at);
-        dst[3 * j] = three[0];
-        dst[3 * j + 1] = three[1];
-        dst[3 * j + 2] = three[2];
-    }
-    return BytesToText(out);
+    for (qsizetype at = 0; at + 3 < n; at += 4, dst += 3)
+        decodeGroup(src + at, dst);
+    return BytesToText(QByteArrayView(out.data(), out.size()));
 }
 
 QString BytesToText(QByteArrayView bytes) {
@@ -70,21 +79,27 @@ QString BytesToText(QByteArrayView bytes) {
 }
 
 std::optional<QString> decode(QByteArrayView body) {
-    // Steps 1 to 3 in one pass from the end: drop CR LF pairs, shift, reverse.
-    QByteArray text;
-    text.resize(body.size());
+    // Steps 1 to 3 in one pass from the end: drop CR LF pairs, shift, reverse. Line feeds are rare:
+    // the runs between them are reversed whole.
+    QVarLengthArray<char, 4096> text(body.size());
     char* out = text.data();
-    qsizetype used = 0;
-    const char* in = body.data();
-    for (qsizetype i = body.size() - 1; i >= 0; --i) {
-        if (in[i] == '\n' && i > 0 && in[i - 1] == '\r') {
-            --i;
-            continue;
+    const char* const in = body.data();
+    qsizetype end = body.size(); // of the part not yet taken
+    while (end > 0) {
+        const auto* lf = static_cast<const char*>(memrchr(in, '\n', size_t(end)));
+        const qsizetype runStart = lf ? lf - in + 1 : 0;
+        for (qsizetype i = end - 1; i >= runStart; --i)
+            *out++ = char(uint8_t(uint8_t(in[i]) + shiftAddend));
+        if (!lf) break;
+        const qsizetype at = runStart - 1;
+        if (at > 0 && in[at - 1] == '\r') {
+            end = at - 1;
+        } else {
+            *out++ = char(uint8_t('\n' + shiftAddend));
+            end = at;
         }
-        out[used++] = char(uint8_t(uint8_t(in[i]) + shiftAddend));
     }
-    text.truncate(used);
-    return Base64Decode(text);
+    return Base64Decode(QByteArrayView(text.data(), out - text.data()));
 }
 
 QList<QStringList> split(const QString& text) {
@@ -97,6 +112,37 @@ QList<QStringList> split(const QString& text) {
         lines.append(items);
     }
     return lines;
+}
+
+Items::Items(QStringView text) {
+    m_lineStarts.append(0);
+    if (text.isEmpty()) return;
+    const char16_t* const d = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype itemStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c != u'|' && c != u'\r') continue;
+        if (c == u'|') {
+            m_items.append(text.sliced(itemStart, i - itemStart));
+            itemStart = i + 1;
+        } else if (i + 1 < n && d[i + 1] == u'\n') { // a lone CR is text
+            m_items.append(text.sliced(itemStart, i - itemStart));
+            m_lineStarts.append(m_items.size());
+            itemStart = ++i + 1;
+        }
+    }
+    m_items.append(text.sliced(itemStart));
+    m_lineStarts.append(m_items.size());
+}
+
+qsizetype Items::itemCount(qsizetype line) const {
+    return line < 0 || line >= lineCount() ? 0 : m_lineStarts[line + 1] - m_lineStarts[line];
+}
+
+std::optional<QStringView> Items::item(qsizetype line, qsizetype index) const {
+    if (index < 0 || index >= itemCount(line)) return std::nullopt;
+    return m_items[m_lineStarts[line] + index];
 }
 
 QByteArray encode(const QString& plain) {

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -45,6 +47,21 @@ std::optional<QString> decode(QByteArrayView body);
 
 // Step 6: lines at CR LF, items at "|". An empty text has no lines.
 QList<QStringList> split(const QString& text);
+
+// The same lines and items as views into the text, which must outlive them: reading a feed this way
+// copies none of its items.
+class Items {
+public:
+    explicit Items(QStringView text);
+    qsizetype lineCount() const { return m_lineStarts.size() - 1; }
+    qsizetype itemCount(qsizetype line) const;
+    // Item `index` of line `line`; nothing when the feed has no such item.
+    std::optional<QStringView> item(qsizetype line, qsizetype index) const;
+
+private:
+    QVarLengthArray<QStringView, 256> m_items;
+    QVarLengthArray<qsizetype, 32> m_lineStarts; // each line's first item, then the end
+};
 
 // What the server's encoder does (for tests and the benchmark): GBK, Base64 with
 // padding, reversed, shifted down, and a CR LF pair put inside every "head".

@@ -151,7 +151,7 @@ void GetData::getPrice() {
     case bankgold::Outcome::Good: {
         windows::get<Floater>()->ErrInfo->hide();
         const auto text = feedenc::decode(body);
-        bankgold::parse(text ? feedenc::split(*text) : QList<QStringList>());
+        bankgold::parse(feedenc::Items(text ? QStringView(*text) : QStringView()));
         // The alarms start once a reply that decodes has filled the quote values.
         if (text) Pubstr::bankGoldReady = -1;
         break;
@@ -222,15 +222,27 @@ void GetData::getInfo() {
     const QByteArray body = Inet2->OpenURLBytes(infoUrl());
     if (!self) return;
     if (Inet2->lastError() == 0 && !body.isEmpty())
-        if (const auto text = feedenc::decode(body)) instrumentfeed::store(feedenc::split(*text));
+        if (const auto text = feedenc::decode(body)) instrumentfeed::store(feedenc::Items(*text));
     redrawBars();
 }
 
 void GetData::redrawBars() {
-    for (const instrumentfeed::BarRow& row : instrumentfeed::redrawOrder) {
-        InstrumentBar* bar = bars::instrument(QLatin1String(row.window));
-        const auto texts =
-            instrumentfeed::barTexts(*Pubstr::instrumentQuote(QLatin1String(row.code)), row.style);
+    static_assert(std::tuple_size_v<decltype(m_bars)> == instrumentfeed::redrawOrder.size());
+    // Each bar's record, by a name that never changes.
+    static const auto records = [] {
+        std::array<Pubstr::InstrumentQuote*, instrumentfeed::redrawOrder.size()> r{};
+        for (size_t k = 0; k < r.size(); ++k)
+            r[k] = Pubstr::instrumentQuote(QLatin1String(instrumentfeed::redrawOrder[k].code));
+        return r;
+    }();
+    for (size_t k = 0; k < instrumentfeed::redrawOrder.size(); ++k) {
+        const instrumentfeed::BarRow& row = instrumentfeed::redrawOrder[k];
+        // The bar looked up before while it is still the loaded one of its kind (an unloaded bar leaves
+        // the registry before it is deleted).
+        InstrumentBar* bar = m_bars[k];
+        if (!bar || windows::find(typeid(*bar)) != bar)
+            m_bars[k] = bar = bars::instrument(QLatin1String(row.window));
+        const auto texts = instrumentfeed::barTexts(*records[k], row.style);
         if (texts.picture != 0) bar->setPicture(texts.picture);
         setTextIfChanged(bar->Label2, texts.label2);
         setTextIfChanged(bar->Label3, texts.label3);

@@ -6,9 +6,12 @@
 
 #include "runtime/Windows.h"
 
+#include <QPointer>
+#include <array>
 #include <cstdint>
 
 class Inet;
+class InstrumentBar;
 class QTimer;
 
 class GetData : public Form {
@@ -47,4 +50,7 @@ public:
 private:
     void onInet1State(int state);
     void applyProxy(Inet* inet);
+
+    // The bars in redraw order, as last looked up.
+    std::array<QPointer<InstrumentBar>, 17> m_bars;
 };

@@ -1,6 +1,9 @@
 #include "feed/InstrumentFeed.h"
 
+#include "feed/FeedEncoding.h"
 #include "runtime/ValueText.h"
+
+#include <algorithm>
 
 namespace instrumentfeed {
 
@@ -24,19 +27,54 @@ const QString percent = QStringLiteral("0.00%");
 
 } // namespace
 
-void store(const QList<QStringList>& lines) {
-    const int n = int(std::min<qsizetype>(lines.size(), recordLines));
+namespace {
+
+// A field takes an item's text; a field holding it already is left alone, and one that is not shared
+// and has room takes it in place.
+void assign(QString& field, QStringView text) {
+    if (field.isNull() == text.isNull() && field == text) return;
+    if (field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::copy(text.begin(), text.end(), field.data());
+    } else {
+        field = text.toString();
+    }
+}
+
+template <class Lines> void storeLines(qsizetype lineCount, const Lines& items) {
+    const int n = int(std::min<qsizetype>(lineCount, recordLines));
     for (int line = 0; line < n; ++line) {
         Pubstr::InstrumentQuote& q = Pubstr::instrumentQuotes[size_t(line)];
-        const QStringList& items = lines[line];
         const bool shortLine = line >= shortFirst && line <= shortLast;
-        for (int i = 1; i <= 10 && i < items.size(); ++i) {
+        const qsizetype count = items.count(line);
+        for (int i = 1; i <= 10 && i < count; ++i) {
             if (shortLine && i >= 2 && i <= 7) continue;
-            *field(q, i - 1) = items[i];
+            assign(*field(q, i - 1), items.at(line, i));
         }
     }
-    if (lines.size() > rateLine && lines[rateLine].size() > rateItem)
-        Pubstr::usdCnyRate = lines[rateLine][rateItem];
+    if (lineCount > rateLine && items.count(rateLine) > rateItem)
+        assign(Pubstr::usdCnyRate, items.at(rateLine, rateItem));
+}
+
+struct ListLines {
+    const QList<QStringList>& lines;
+    qsizetype count(int line) const { return lines[line].size(); }
+    QStringView at(int line, int i) const { return lines[line][i]; }
+};
+struct ViewLines {
+    const feedenc::Items& items;
+    qsizetype count(int line) const { return items.itemCount(line); }
+    QStringView at(int line, int i) const { return *items.item(line, i); }
+};
+
+} // namespace
+
+void store(const QList<QStringList>& lines) {
+    storeLines(lines.size(), ListLines{lines});
+}
+
+void store(const feedenc::Items& items) {
+    storeLines(items.lineCount(), ViewLines{items});
 }
 
 BarTexts barTexts(const Pubstr::InstrumentQuote& q, BarStyle style) {

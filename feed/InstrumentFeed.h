@@ -16,9 +16,15 @@
 #include <array>
 #include <optional>
 
+namespace feedenc {
+class Items;
+}
+
 namespace instrumentfeed {
 
 void store(const QList<QStringList>& lines);
+// The same from the lines read in place.
+void store(const feedenc::Items& items);
 
 // How a bar shows its record: "0.00" values with high and low, values as sent,
 // or "0.00" values without high and low.

@@ -10,7 +10,24 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
         feedenc::BytesToText(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    // The records as the split lines fill them, and as the lines read in place fill them: the same.
+    const auto quotesBefore = Pubstr::instrumentQuotes;
+    const QString rateBefore = Pubstr::usdCnyRate;
     instrumentfeed::store(feedenc::split(text));
+    const auto quotesSplit = Pubstr::instrumentQuotes;
+    const QString rateSplit = Pubstr::usdCnyRate;
+    Pubstr::instrumentQuotes = quotesBefore;
+    Pubstr::usdCnyRate = rateBefore;
+    instrumentfeed::store(feedenc::Items(text));
+    if (Pubstr::usdCnyRate != rateSplit) std::abort();
+    for (size_t i = 0; i < quotesSplit.size(); ++i) {
+        const auto& a = quotesSplit[i];
+        const auto& b = Pubstr::instrumentQuotes[i];
+        if (a.price != b.price || a.open != b.open || a.prevClose != b.prevClose || a.high != b.high ||
+            a.low != b.low || a.volume != b.volume || a.turnover != b.turnover || a.change != b.change ||
+            a.changePct != b.changePct || a.time != b.time)
+            std::abort();
+    }
     for (const auto& row : instrumentfeed::redrawOrder) {
         const Pubstr::InstrumentQuote* q = Pubstr::instrumentQuote(QLatin1String(row.code));
         if (!q) std::abort();

@@ -3,6 +3,7 @@
 #include "runtime/Step.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,91 +15,176 @@ namespace vt {
 
 namespace {
 
-// Decimal digits of |value| rounded to 15 significant digits: value = 0.d1d2...d15 * 10^exp10.
+// Decimal digits of |value| rounded to 15 significant digits: value = 0.d1d2...dn * 10^pointPos.
 struct Decimal {
     bool negative = false;
-    QByteArray digits; // most significant first, no leading zeros unless zero
-    int pointPos = 0;  // digits before the decimal point (can be <= 0 or > size)
+    char digits[15] = {'0'}; // most significant first, no leading zeros unless zero
+    int count = 1;
+    int pointPos = 1; // digits before the decimal point (can be <= 0 or > count)
 };
 
 Decimal toDecimal(double value) {
     Decimal d;
-    if (value == 0.0 || !std::isfinite(value)) {
-        d.digits = "0";
-        d.pointPos = 1;
-        return d;
-    }
+    if (value == 0.0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value)); // d.dddddddddddddde±XX
-    QByteArray s(buf);
-    const int e = s.indexOf('e');
-    const int exponent = s.mid(e + 1).toInt();
-    QByteArray digits = s.left(e);
-    digits.remove(1, 1); // drop the point
-    d.digits = digits;
-    d.pointPos = exponent + 1;
+    // Correctly rounded, as printf's "%.14e": d.dddddddddddddde±XX
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const char* e = std::find(buf, r.ptr, 'e');
+    d.digits[0] = buf[0];
+    std::copy(static_cast<const char*>(buf) + 2, e, d.digits + 1);
+    d.count = int(e - buf) - 1;
+    int exponent = 0;
+    const char* digitsAt = e + 1 + (e[1] == '+' || e[1] == '-' ? 1 : 0);
+    std::from_chars(digitsAt, r.ptr, exponent);
+    d.pointPos = (e[1] == '-' ? -exponent : exponent) + 1;
     return d;
 }
 
-// Rounds |value| to `decimals` places, halves away from zero, and returns
-// the text without sign.
-QString fixed(const Decimal& d, int decimals, bool* allZero) {
-    // Build the integer of digits scaled by 10^decimals as a digit string.
-    QByteArray digits = d.digits;
-    int point = d.pointPos;
-    // Pad on the left so that point >= 1.
-    if (point < 1) {
-        digits.prepend(QByteArray(1 - point, '0'));
-        point = 1;
+// The decimal of a plain number text ([blanks] [sign] [blanks] digits [. digits] [blanks], as
+// toNumber() reads it) with at most 15 significant digits. Such a text is the 15-digit form of the
+// number it reads as (also after a multiplication by 100), so it needs no conversion; any other text
+// gives false.
+bool plainDecimal(QStringView text, Decimal& d) {
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype i) { return i < n && (text[i] == u' ' || text[i] == u'\t'); };
+    auto digit = [&](qsizetype i) { return i < n && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    while (blank(i))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+        while (blank(i))
+            ++i;
     }
-    const int keep = point + decimals; // digits to keep
-    if (digits.size() < keep) digits.append(QByteArray(keep - digits.size(), '0'));
-    bool roundUp = digits.size() > keep && digits.at(keep) >= '5';
-    digits.truncate(keep);
-    if (roundUp) {
-        int i = keep - 1;
-        while (i >= 0) {
-            if (digits[i] == '9') {
-                digits[i] = '0';
-                --i;
-            } else {
-                digits[i] = static_cast<char>(digits[i] + 1);
-                break;
-            }
+    int seen = 0;      // mantissa digits read
+    int intDigits = 0; // of them before the point
+    int first = -1;    // position of the first non-zero digit among them
+    int last = -1;     // and of the last
+    char sig[15];
+    auto take = [&](char16_t c) {
+        if (c != u'0') {
+            if (first < 0) first = seen;
+            if (seen - first >= 15) return false;
+            // Zeros between significant digits are written when the next one comes.
+            for (int k = last < 0 ? first : last + 1; k < seen; ++k)
+                sig[k - first] = '0';
+            sig[seen - first] = char(c);
+            last = seen;
         }
-        if (i < 0) {
-            digits.prepend('1');
+        ++seen;
+        return true;
+    };
+    while (digit(i))
+        if (!take(text[i++].unicode())) return false;
+    intDigits = seen;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (digit(i))
+            if (!take(text[i++].unicode())) return false;
+    }
+    if (seen == 0) return false;
+    while (blank(i))
+        ++i;
+    if (i != n) return false;
+    d = Decimal();
+    if (first < 0) return true; // zero
+    const int pointPos = intDigits - first;
+    if (pointPos > 300 || pointPos < -300) return false;
+    d.negative = negative;
+    d.count = last - first + 1;
+    std::copy(sig, sig + d.count, d.digits);
+    d.pointPos = pointPos;
+    return true;
+}
+
+// The text of a decimal rounded to `decimals` places, halves away from zero, with a "-" unless it
+// rounds to zero and a "%" when asked.
+QString fixedText(const Decimal& d, int decimals, bool percentSign) {
+    const int lead = d.pointPos < 1 ? 1 - d.pointPos : 0; // zeros before the digits
+    int point = std::max(d.pointPos, 1);
+    const int keep = point + decimals; // digits kept
+    auto digitAt = [&](int i) {
+        i -= lead;
+        return i >= 0 && i < d.count ? d.digits[i] : '0';
+    };
+    // [sign] [carry] digits
+    QVarLengthArray<char, 64> buf(keep + 4);
+    char* digits = buf.data() + 2;
+    for (int i = 0; i < keep; ++i)
+        digits[i] = digitAt(i);
+    if (digitAt(keep) >= '5') {
+        int i = keep - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            *--digits = '1';
             ++point;
         }
     }
-    QByteArray intPart = digits.left(point);
-    while (intPart.size() > 1 && intPart.at(0) == '0')
-        intPart.remove(0, 1);
-    const QByteArray frac = digits.mid(point);
-    *allZero = std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c == '0'; });
-    QString out = QString::fromLatin1(intPart);
-    if (decimals > 0) out += QLatin1Char('.') + QString::fromLatin1(frac);
+    const int total = int(buf.data() + 2 + keep - digits);
+    const bool allZero = std::all_of(digits, digits + total, [](char c) { return c == '0'; });
+    // Leading zeros of the whole part go, one digit stays.
+    int skip = 0;
+    while (skip < point - 1 && digits[skip] == '0')
+        ++skip;
+    const bool minus = d.negative && !allZero;
+    QString out(qsizetype(minus) + (point - skip) + (decimals > 0 ? 1 + decimals : 0) +
+                    qsizetype(percentSign),
+                Qt::Uninitialized);
+    QChar* o = out.data();
+    if (minus) *o++ = u'-';
+    for (int i = skip; i < point; ++i)
+        *o++ = QLatin1Char(digits[i]);
+    if (decimals > 0) {
+        *o++ = u'.';
+        for (int i = point; i < total; ++i)
+            *o++ = QLatin1Char(digits[i]);
+    }
+    if (percentSign) *o++ = u'%';
     return out;
+}
+
+struct Pattern {
+    bool percent;
+    int decimals;
+};
+
+Pattern patternOf(QStringView pattern) {
+    const bool percent = pattern.endsWith(u'%');
+    const QStringView body = percent ? pattern.chopped(1) : pattern;
+    const qsizetype dot = body.indexOf(u'.');
+    return {percent, dot < 0 ? 0 : int(body.size() - dot - 1)};
+}
+
+// The part of a text before its first zero character.
+QStringView beforeZero(QStringView text) {
+    // Number texts are short: a plain loop beats a search call.
+    const char16_t* const d = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (d[i] == 0) return text.left(i);
+    return text;
 }
 
 } // namespace
 
 QString format(double value, const QString& pattern) {
-    bool percent = pattern.endsWith(QLatin1Char('%'));
-    QString body = percent ? pattern.chopped(1) : pattern;
-    if (percent) value *= 100.0;
-    const int dot = body.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : static_cast<int>(body.size() - dot - 1);
-    bool allZero = false;
-    const Decimal decimal = toDecimal(value);
-    QString text = fixed(decimal, decimals, &allZero);
-    if (decimal.negative && !allZero) text.prepend(QLatin1Char('-'));
-    if (percent) text += QLatin1Char('%');
-    return text;
+    const Pattern p = patternOf(pattern);
+    if (p.percent) value *= 100.0;
+    return fixedText(toDecimal(value), p.decimals, p.percent);
 }
 
 QString formatText(const QString& text, const QString& pattern) {
+    Decimal d;
+    if (plainDecimal(beforeZero(text), d)) {
+        const Pattern p = patternOf(pattern);
+        if (p.percent && d.count > 0 && !(d.count == 1 && d.digits[0] == '0')) d.pointPos += 2;
+        return fixedText(d, p.decimals, p.percent);
+    }
     const auto n = toNumber(text);
     return n ? format(*n, pattern) : text;
 }
@@ -106,9 +192,10 @@ QString formatText(const QString& text, const QString& pattern) {
 QString numberText(double value) {
     if (!std::isfinite(value)) return QStringLiteral("0");
     if (value == 0.0) return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    // As printf's "%.15g".
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, r.ptr - buf);
     const int e = s.indexOf(QLatin1Char('e'));
     if (e < 0) return s;
     // Exponent form: mantissa without trailing zeros, "E+XX".
@@ -117,14 +204,6 @@ QString numberText(double value) {
     return mantissa + QStringLiteral("E") + (exponent < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
            QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
 }
-
-namespace {
-// The part of a text before its first zero character.
-QStringView beforeZero(const QString& text) {
-    const qsizetype zero = text.indexOf(QChar(u'\0'));
-    return zero < 0 ? QStringView(text) : QStringView(text).left(zero);
-}
-} // namespace
 
 double val(const QString& text) {
     QString s;
@@ -144,11 +223,15 @@ double val(const QString& text) {
 }
 
 std::optional<double> toNumber(const QString& text) {
+    return toNumber(QStringView(text));
+}
+
+std::optional<double> toNumber(QStringView text) {
     // [blanks] [sign] [blanks] (digits [. digits] | . digits) [(e|d) [sign] digits] [blanks]
     const QStringView cut = beforeZero(text);
     const qsizetype n = cut.size();
-    std::string buf;
-    auto put = [&](char c) { buf.push_back(c); };
+    QVarLengthArray<char, 64> buf;
+    auto put = [&](char c) { buf.append(c); };
     auto blank = [&](qsizetype i) { return i < n && (cut[i] == u' ' || cut[i] == u'\t'); };
     auto digit = [&](qsizetype i) { return i < n && cut[i] >= u'0' && cut[i] <= u'9'; };
     qsizetype i = 0;
@@ -162,20 +245,32 @@ std::optional<double> toNumber(const QString& text) {
             ++i;
     }
     int mantissaDigits = 0;
-    while (digit(i)) {
-        put(char(cut[i++].unicode()));
+    // The mantissa as a whole number while it has at most 15 digits from its first non-zero one.
+    uint64_t whole = 0;
+    int wholeDigits = 0;
+    int fractionDigits = 0;
+    auto mantissaDigit = [&](bool fraction) {
+        const char c = char(cut[i++].unicode());
+        put(c);
         ++mantissaDigits;
-    }
+        if (fraction) ++fractionDigits;
+        if (whole != 0 || c != '0') {
+            whole = whole * 10 + uint64_t(c - '0');
+            ++wholeDigits;
+        }
+    };
+    while (digit(i))
+        mantissaDigit(false);
     if (i < n && cut[i] == u'.') {
         put('.');
         ++i;
-        while (digit(i)) {
-            put(char(cut[i++].unicode()));
-            ++mantissaDigits;
-        }
+        while (digit(i))
+            mantissaDigit(true);
     }
     if (mantissaDigits == 0) return std::nullopt;
+    bool exponent = false;
     if (i < n && (cut[i] == u'e' || cut[i] == u'E' || cut[i] == u'd' || cut[i] == u'D')) {
+        exponent = true;
         put('e');
         ++i;
         if (i < n && (cut[i] == u'+' || cut[i] == u'-')) put(char(cut[i++].unicode()));
@@ -186,19 +281,102 @@ std::optional<double> toNumber(const QString& text) {
     while (blank(i))
         ++i;
     if (i != n) return std::nullopt;
+    if (!exponent && wholeDigits <= 15 && fractionDigits <= 22) {
+        // Both the whole number (below 2^53) and the power of ten are exact doubles, so one division
+        // rounds correctly, as the general reading does.
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double v = double(whole) / powers[fractionDigits];
+        return negative ? -v : v;
+    }
     double v = 0.0;
     const auto r = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (r.ec != std::errc() || r.ptr != buf.data() + buf.size() || !std::isfinite(v)) return std::nullopt;
     return negative ? -v : v;
 }
 
+namespace {
+
+// Date and time fields of an ASCII text in the form toDateTime() takes; false when it has another form.
+// Fields left out are 0.
+bool scanDateTime(QStringView text, int (&f)[6]) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto space = [&](qsizetype k) {
+        return k < n && (text[k] == u' ' || (text[k] >= u'\t' && text[k] <= u'\r'));
+    };
+    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    // A run of `min` to `max` digits; a longer run never matches.
+    auto number = [&](int min, int max, int& out) {
+        int len = 0;
+        out = 0;
+        while (digit(i)) {
+            if (++len > max) return false;
+            out = out * 10 + (text[i++].unicode() - u'0');
+        }
+        return len >= min;
+    };
+    auto separator = [&] {
+        if (i < n && (text[i] == u'-' || text[i] == u'/' || text[i] == u'.')) return ++i, true;
+        return false;
+    };
+    for (int& v : f)
+        v = 0;
+    while (space(i))
+        ++i;
+    if (!number(4, 4, f[0]) || !separator() || !number(1, 2, f[1]) || !separator() || !number(1, 2, f[2]))
+        return false;
+    const qsizetype dateEnd = i;
+    bool timeRead = false;
+    if (i < n && (text[i] == u' ' || text[i] == u'T')) {
+        while (i < n && (text[i] == u' ' || text[i] == u'T'))
+            ++i;
+        if (number(1, 2, f[3]) && i < n && text[i] == u':' && (++i, number(1, 2, f[4]))) {
+            timeRead = true;
+            if (i < n && text[i] == u':') {
+                const qsizetype colon = i++;
+                if (!number(1, 2, f[5])) {
+                    // Seconds are optional: without them the text must end here.
+                    i = colon;
+                    f[5] = 0;
+                }
+            }
+        }
+    }
+    if (!timeRead) {
+        // A time that does not read leaves the date alone, followed by blanks only.
+        i = dateEnd;
+        f[3] = f[4] = f[5] = 0;
+    }
+    while (space(i))
+        ++i;
+    return i == n;
+}
+
+} // namespace
+
 std::optional<QDateTime> toDateTime(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
-    const auto m = re.match(beforeZero(text));
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
-    const QTime time(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedView(6).toInt());
+    return toDateTime(QStringView(text));
+}
+
+std::optional<QDateTime> toDateTime(QStringView text) {
+    const QStringView cut = beforeZero(text);
+    int f[6];
+    const bool ascii = std::all_of(cut.begin(), cut.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        if (!scanDateTime(cut, f)) return std::nullopt;
+    } else {
+        // Blanks and digits beyond ASCII: the pattern decides.
+        static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ "
+                                                          "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+        const auto m = re.match(cut);
+        if (!m.hasMatch()) return std::nullopt;
+        for (int k = 0; k < 6; ++k)
+            f[k] = m.capturedView(k + 1).toInt();
+    }
+    const QDate date(f[0], f[1], f[2]);
+    const QTime time(f[3], f[4], f[5]);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);
 }

@@ -29,8 +29,10 @@ QString numberText(double value);
 
 double val(const QString& text);
 std::optional<double> toNumber(const QString& text);
+std::optional<double> toNumber(QStringView text);
 
 std::optional<QDateTime> toDateTime(const QString& text);
+std::optional<QDateTime> toDateTime(QStringView text);
 
 // Strict conversions; a failure throws StepFailure (see runtime/Step.h).
 double cdbl(const QString& text);

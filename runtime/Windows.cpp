@@ -90,6 +90,16 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
 }
 
 void setTextColour(QWidget* w, const QColor& colour) {
+    // The colour set already: the same palette again would change nothing, at the price of resolving
+    // and sending it.
+    const QPalette& now = w->palette();
+    bool same = true;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QBrush& b = now.brush(group, QPalette::WindowText);
+        same = same && now.isBrushSet(group, QPalette::WindowText) && b.style() == Qt::SolidPattern &&
+               b.color() == colour && b.transform().isIdentity();
+    }
+    if (same) return;
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);

@@ -98,6 +98,35 @@ private Q_SLOTS:
         QVERIFY(feedenc::split(QString()).isEmpty());
     }
 
+    // Reading in place cuts the same lines and items as split().
+    void itemsAgreeWithSplit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one") << "one";
+        QTest::newRow("empty items") << "|a||b|";
+        QTest::newRow("lines") << "a|b\r\nc";
+        QTest::newRow("line break alone") << "\r\n";
+        QTest::newRow("trailing break") << "a\r\n";
+        QTest::newRow("lone CR and LF") << "a\rb\nc|d\r\r\n|";
+        QTest::newRow("empty lines") << "x\r\n\r\n|y";
+        QTest::newRow("price sample") << sampleText("price");
+        QTest::newRow("info sample") << *feedenc::decode(feedenc::encode(sampleText("info")));
+    }
+    void itemsAgreeWithSplit() {
+        QFETCH(QString, text);
+        const QList<QStringList> lines = feedenc::split(text);
+        const feedenc::Items items(text);
+        QCOMPARE(items.lineCount(), lines.size());
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            QCOMPARE(items.itemCount(l), lines[l].size());
+            for (qsizetype i = 0; i < lines[l].size(); ++i)
+                QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
+            QVERIFY(!items.item(l, lines[l].size()));
+        }
+        QVERIFY(!items.item(lines.size(), 0));
+        QVERIFY(!items.item(-1, 0));
+    }
+
     void serverAndDecoderAgree_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("plain");

@@ -2,6 +2,7 @@
 #include "runtime/Step.h"
 #include "runtime/ValueText.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TstValueText : public QObject {
@@ -49,6 +50,49 @@ private Q_SLOTS:
         QCOMPARE(vt::formatText(QString(), QStringLiteral("0.00%")), QString());
     }
 
+    // A number text is formatted from its own digits when it has at most 15 significant ones, from its
+    // value otherwise: both give what formatting the value it reads as gives.
+    void formatTextAgreesWithItsValue() {
+        QStringList texts = {"2.675",
+                             "-2.675",
+                             "0.005",
+                             "-0.005",
+                             "9.995",
+                             "0.0044",
+                             "-0.00125",
+                             "007.50",
+                             " - 3.5 ",
+                             "+1.",
+                             ".5",
+                             "0",
+                             "-0.000",
+                             "123456789012345",
+                             "1234567890123456",
+                             "99999999999999.5",
+                             "0.1234567890123455",
+                             "1e3",
+                             "12.5\t",
+                             QStringLiteral("3.145") + QChar(u'\0') + QChar(u'\0')};
+        QRandomGenerator rng(7);
+        for (int k = 0; k < 3000; ++k) {
+            QString t = rng.bounded(2) ? QStringLiteral("-") : QString();
+            const int digits = int(rng.bounded(1, 18));
+            const int point = int(rng.bounded(0, digits + 1));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0) t += u'.';
+                // Often a last 5: a half at some number of places.
+                const bool five = d == digits - 1 && rng.bounded(2);
+                t += QChar(u'0' + (five ? 5 : int(rng.bounded(10))));
+            }
+            texts << t;
+        }
+        for (const QString& t : texts) {
+            const double value = *vt::toNumber(t);
+            for (const char* p : {"0", "0.00", "0.0000", "0.00%"})
+                QCOMPARE(vt::formatText(t, QLatin1String(p)), vt::format(value, QLatin1String(p)));
+        }
+    }
+
     void numberText_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");
@@ -86,6 +130,38 @@ private Q_SLOTS:
         QCOMPARE(vt::val(text), lenient);
         QCOMPARE(vt::toNumber(text).has_value(), strictOk);
         QCOMPARE(step([&] { vt::cdbl(text); }), strictOk);
+    }
+
+    void dateTimes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime none;
+        const QDate d(2009, 12, 21);
+        QTest::newRow("date and time") << "2009-12-21 14:05:03" << QDateTime(d, QTime(14, 5, 3));
+        QTest::newRow("no seconds") << "2009/12/21 14:05" << QDateTime(d, QTime(14, 5));
+        QTest::newRow("date only, blanks") << " 2009.12.21 \t" << QDateTime(d, QTime(0, 0));
+        QTest::newRow("T and short fields")
+            << "2009-1-2T4:5:6" << QDateTime(QDate(2009, 1, 2), QTime(4, 5, 6));
+        QTest::newRow("trailing zeros")
+            << QStringLiteral("2009-12-21 14:05:03") + QChar(u'\0') << QDateTime(d, QTime(14, 5, 3));
+        QTest::newRow("date, then blanks") << "2009-12-21   " << QDateTime(d, QTime(0, 0));
+        QTest::newRow("hour alone") << "2009-12-21 14" << none;
+        QTest::newRow("colon left over") << "2009-12-21 14:05:" << none;
+        QTest::newRow("three-digit hour") << "2009-12-21 140:05" << none;
+        QTest::newRow("five-digit year") << "20091-12-21" << none;
+        QTest::newRow("no such day") << "2009-02-30" << none;
+        QTest::newRow("no such hour") << "2009-12-21 24:00" << none;
+        QTest::newRow("tab before time") << "2009-12-21\t14:05" << none;
+        QTest::newRow("junk after") << "2009-12-21 14:05:03x" << none;
+        QTest::newRow("empty") << "" << none;
+        QTest::newRow("full-width digits") << QStringLiteral("２００９-12-21") << none;
+    }
+    void dateTimes() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto t = vt::toDateTime(text);
+        QCOMPARE(t.has_value(), expected.isValid());
+        if (t) QCOMPARE(*t, expected);
     }
 
     void wholeNumbers() {
