@@ -228,6 +228,7 @@ void HotkeySet::onHotKeyPress(int32_t HotKeyIndex, int32_t, bool, bool, bool) {
             bar->addTray();
             Pubstr::trayicon = QStringLiteral("1");
             Pubstr::trayprice = QStringLiteral("1");
+            bar->keepTrayTipFresh();
         }
     } else if (HotKeyIndex == m_hotKeyMap[1]) {
         toggleWindow<Zonghe>();

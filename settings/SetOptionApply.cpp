@@ -149,6 +149,9 @@ void SetOption::applySet() {
     trayprice = flag(d->Check19->isEnabled() && d->Check19->isChecked());
     linknum = flag(d->Check29->isChecked());
     if (vt::num(trayicon) == 1) windows::get<Floater>()->TuoPrice();
+    // Prices in the tip need the bar's 1 s refresh, which a start with them
+    // switched off left stopped.
+    if (vt::num(trayprice) == 1) windows::get<Floater>()->keepTrayTipFresh();
 
     // 11-15: front, logo, VIP, proxy, opacity.
     alwaystop = flag(d->Check20->isChecked());

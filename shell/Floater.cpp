@@ -303,6 +303,10 @@ void Floater::TuoPrice() {
     if (const auto tip = traytip::markToolTip()) Uord->setToolTip(plainToolTip(*tip));
 }
 
+void Floater::keepTrayTipFresh() {
+    if (!Timer5->isActive()) Timer5->start();
+}
+
 void Floater::gettext() {
     copyToClipboard(barquote::barQuoteText(hosts::value(hosts::WebHost)));
 }

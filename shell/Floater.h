@@ -32,6 +32,8 @@ public:
     void icbcChangeLogo();
     void icbcBackLogo();
     void TuoPrice();
+    // Runs the 1 s tray-tip refresh when it was stopped.
+    void keepTrayTipFresh();
     void gettext();
     void AlphaNumber();
 

@@ -319,6 +319,12 @@ private Q_SLOTS:
         QVERIFY(cTray::iconOf(bar->Picture1));
         QCOMPARE(cTray::tipOf(bar->Picture1), QStringLiteral("Varnelo"));
         QCOMPARE(stored(secPersonSet, "trayicon"), QStringLiteral("1"));
+        // Prices switched on after a start without them: the tip is refreshed every second again.
+        bar->Timer5->stop();
+        prices->setChecked(true);
+        d->yingyong->click();
+        QCOMPARE(Pubstr::trayprice, QStringLiteral("1"));
+        QVERIFY(bar->Timer5->isActive());
     }
 
     void spreadThatIsNoNumberKeepsItsSetting() {

@@ -168,8 +168,10 @@ private Q_SLOTS:
             for (const QString& k : after)
                 press(k);
         });
+        m_bar->Timer5->stop(); // as after a start without prices in the tray tip
         QVERIFY(bossKeyLeaves(false));
         QVERIFY(bossKeyLeaves(true));
+        QVERIFY(m_bar->Timer5->isActive());
         // Only memory changed: the file keeps the user's settings.
         QCOMPARE(stored(QStringLiteral("PersonSet/trayicon")), QStringLiteral("1"));
         QCOMPARE(stored(QStringLiteral("PersonSet/trayprice")), QStringLiteral("1"));
