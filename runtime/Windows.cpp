@@ -95,9 +95,9 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
 namespace {
 
 // Roles a plain-text label never paints with: they hold the colours switchTextColour has given it.
-constexpr QPalette::ColorRole spareTextRoles[] = {QPalette::Link,          QPalette::LinkVisited,
-                                                  QPalette::BrightText,    QPalette::AlternateBase,
-                                                  QPalette::ToolTipBase,   QPalette::PlaceholderText};
+constexpr QPalette::ColorRole spareTextRoles[] = {QPalette::Link,        QPalette::LinkVisited,
+                                                  QPalette::BrightText,  QPalette::AlternateBase,
+                                                  QPalette::ToolTipBase, QPalette::PlaceholderText};
 
 bool isSpareTextRole(QPalette::ColorRole role) {
     return std::find(std::begin(spareTextRoles), std::end(spareTextRoles), role) != std::end(spareTextRoles);

@@ -50,9 +50,10 @@ private Q_SLOTS:
         switched->installEventFilter(&changes);
 
         // More colours than there are spare roles, some back again; then the plain way once more.
-        const QColor sequence[] = {Qt::red,      QColor(0x80FF80), Qt::red,   QColor(0xFFFF00), QColor(0xFEDAE2),
-                                   QColor(0x80FF80), QColor(0xFF80FF), Qt::blue, Qt::cyan,   Qt::magenta,
-                                   QColor(0x123456), Qt::red,       Qt::white, QColor(0xFF80FF)};
+        const QColor sequence[] = {Qt::red,          QColor(0x80FF80), Qt::red,          QColor(0xFFFF00),
+                                   QColor(0xFEDAE2), QColor(0x80FF80), QColor(0xFF80FF), Qt::blue,
+                                   Qt::cyan,         Qt::magenta,      QColor(0x123456), Qt::red,
+                                   Qt::white,        QColor(0xFF80FF)};
         for (const QColor& c : sequence) {
             switchTextColour(switched, c);
             setTextColour(plain, c);
