@@ -43,7 +43,7 @@ void setTextIfChanged(QLabel* label, const QString& text) {
 // The waiting texts a failed fetch puts on the bar.
 void markWaiting(Floater* bar) {
     bar->Uord->setText(pricedisplay::markLevel);
-    setTextColour(bar->Uord, colour(pricedisplay::lightViolet));
+    switchTextColour(bar->Uord, colour(pricedisplay::lightViolet));
     bar->Linprice->setText(waitingText);
     bar->Loutprice->setText(waitingText);
 }
@@ -178,11 +178,11 @@ void GetData::displayPrices() {
     Floater* bar = windows::get<Floater>();
     if (out.markText) {
         bar->Uord->setText(*out.markText);
-        setTextColour(bar->Uord, colour(*out.markColour));
+        switchTextColour(bar->Uord, colour(*out.markColour));
     }
     if (out.textsColour)
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia, bar->Linprice, bar->Loutprice})
-            setTextColour(l, colour(*out.textsColour));
+            switchTextColour(l, colour(*out.textsColour));
     if (out.ccbCaptions) {
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia}) {
             QFont f = l->font();

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -89,20 +92,65 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
 }
 
+namespace {
+
+// Roles a plain-text label never paints with: they hold the colours switchTextColour has given it.
+constexpr QPalette::ColorRole spareTextRoles[] = {QPalette::Link,        QPalette::LinkVisited,
+                                                  QPalette::BrightText,  QPalette::AlternateBase,
+                                                  QPalette::ToolTipBase, QPalette::PlaceholderText};
+
+bool isSpareTextRole(QPalette::ColorRole role) {
+    return std::find(std::begin(spareTextRoles), std::end(spareTextRoles), role) != std::end(spareTextRoles);
+}
+
+// The palette sets exactly this solid colour for the role, in every colour group.
+bool holdsColour(const QPalette& p, QPalette::ColorRole role, const QColor& colour) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QBrush& b = p.brush(group, role);
+        if (!p.isBrushSet(group, role) || b.style() != Qt::SolidPattern || b.color() != colour ||
+            !b.transform().isIdentity())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void setTextColour(QWidget* w, const QColor& colour) {
+    // Back from a colour switchTextColour gave: the widget paints with its own text role again.
+    if (isSpareTextRole(w->foregroundRole())) {
+        w->setForegroundRole(QPalette::NoRole); // sends a palette change: repaints
+    }
     // The colour set already: the same palette again would change nothing, at the price of resolving
     // and sending it.
-    const QPalette& now = w->palette();
-    bool same = true;
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QBrush& b = now.brush(group, QPalette::WindowText);
-        same = same && now.isBrushSet(group, QPalette::WindowText) && b.style() == Qt::SolidPattern &&
-               b.color() == colour && b.transform().isIdentity();
-    }
-    if (same) return;
+    if (holdsColour(w->palette(), QPalette::WindowText, colour)) return;
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
+}
+
+void switchTextColour(QWidget* w, const QColor& colour) {
+    const QPalette& now = w->palette();
+    if (holdsColour(now, w->foregroundRole(), colour)) return;
+    for (const auto role : spareTextRoles) {
+        if (holdsColour(now, role, colour)) {
+            w->setForegroundRole(role); // sends a palette change: repaints
+            return;
+        }
+    }
+    // A colour new to this widget: into the first spare role it has not set, once.
+    for (const auto role : spareTextRoles) {
+        if (now.isBrushSet(QPalette::Active, role) || now.isBrushSet(QPalette::Inactive, role) ||
+            now.isBrushSet(QPalette::Disabled, role))
+            continue;
+        QPalette p = now;
+        p.setColor(role, colour);
+        w->setPalette(p);
+        w->setForegroundRole(role);
+        return;
+    }
+    // More colours than spare roles: the plain way.
+    setTextColour(w, colour);
 }
 
 QString plainToolTip(const QString& text) {

@@ -22,8 +22,9 @@
 
 namespace {
 
+// The colour the label paints its text in.
 QColor textColour(const QLabel* l) {
-    return l->palette().color(QPalette::WindowText);
+    return l->palette().color(l->foregroundRole());
 }
 
 const QString waiting = QStringLiteral("读取中..");

@@ -1,0 +1,91 @@
+// Text colours of labels: a colour switched often looks exactly as one set the plain way, and
+// switching between colours a label has shown before gives it no new palette.
+#include "runtime/Windows.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// A label like the bar's: plain text, its own font, on a fixed background.
+QLabel* makeLabel(QWidget* parent, int x) {
+    auto* l = new QLabel(QStringLiteral("\u2191 228.10"), parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    l->setFont(f);
+    l->setGeometry(x, 0, 120, 30);
+    return l;
+}
+
+struct PaletteChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange) ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class TstTextColour : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void switchedLooksAsSet() {
+        QWidget window;
+        window.setFixedSize(260, 30);
+        QPalette bg = window.palette();
+        bg.setColor(QPalette::Window, Qt::black);
+        window.setPalette(bg);
+        window.setAutoFillBackground(true);
+        QLabel* switched = makeLabel(&window, 0);
+        QLabel* plain = makeLabel(&window, 130);
+        setTextColour(switched, Qt::white);
+        PaletteChanges changes;
+        switched->installEventFilter(&changes);
+
+        // More colours than there are spare roles, some back again; then the plain way once more.
+        const QColor sequence[] = {Qt::red,          QColor(0x80FF80), Qt::red,          QColor(0xFFFF00),
+                                   QColor(0xFEDAE2), QColor(0x80FF80), QColor(0xFF80FF), Qt::blue,
+                                   Qt::cyan,         Qt::magenta,      QColor(0x123456), Qt::red,
+                                   Qt::white,        QColor(0xFF80FF)};
+        for (const QColor& c : sequence) {
+            switchTextColour(switched, c);
+            setTextColour(plain, c);
+            QCOMPARE(switched->palette().color(switched->foregroundRole()), c);
+            const QImage shown = window.grab().toImage();
+            QCOMPARE(shown.copy(0, 0, 120, 30), shown.copy(130, 0, 120, 30));
+        }
+        setTextColour(switched, Qt::green);
+        QCOMPARE(switched->foregroundRole(), QPalette::WindowText);
+        QCOMPARE(switched->palette().color(QPalette::WindowText), QColor(Qt::green));
+        setTextColour(plain, Qt::green);
+        const QImage shown = window.grab().toImage();
+        QCOMPARE(shown.copy(0, 0, 120, 30), shown.copy(130, 0, 120, 30));
+        QVERIFY(changes.count > 0);
+    }
+
+    void knownColoursKeepThePalette() {
+        QWidget window;
+        QLabel* l = makeLabel(&window, 0);
+        setTextColour(l, Qt::white);
+        const QColor up(0xFF0000), down(0x80FF80), level(0xFF80FF);
+        for (const QColor& c : {up, down, level})
+            switchTextColour(l, c);
+        const qint64 key = l->palette().cacheKey();
+        for (int i = 0; i < 20; ++i) {
+            const QColor& c = i % 3 == 0 ? up : i % 3 == 1 ? down : level;
+            switchTextColour(l, c);
+            QCOMPARE(l->palette().color(l->foregroundRole()), c);
+        }
+        QCOMPARE(l->palette().cacheKey(), key);
+    }
+};
+
+QTEST_MAIN(TstTextColour)
+#include "tst_textcolour.moc"
