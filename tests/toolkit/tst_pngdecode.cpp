@@ -402,8 +402,9 @@ void TestPngDecode::hostileHeaders_data() {
     QTest::newRow("damaged width bit 22, 3 Gpixel")
         << png(ihdr((1u << 22) | 1024, 768, 8, 2), QByteArray(1 << 16, '\x07')) << false;
     // The header that counts is the last one read, wherever it stands.
-    QTest::newRow("IHDR after IDAT")
-        << signature() + chunk("IDAT", zlibCompress(rows)) + ihdr(4, 4, 8, 0) + chunk("IEND", {}) << true;
+    QTest::newRow("IHDR after IDAT") << signature() + chunk("IDAT", zlibCompress(rows)) + ihdr(4, 4, 8, 0) +
+                                            chunk("IEND", {})
+                                     << true;
     QByteArray comp1 = png(ihdr(4, 4, 8, 6), rows);
     comp1[8 + 8 + 10] = 1; // compression method 1: the bytes are used as they are
     QTest::newRow("compression 1") << comp1 << true;
