@@ -320,10 +320,13 @@ int Inflater::BuildDynamicTrees(State& s) {
 
 namespace {
 
+// Room the fast loop keeps free in the output: the longest match and what its copy may write past it.
+constexpr qint64 kFastRoom = 258 + 16;
+
+// Copies a match exactly as long as it is, but for up to 7 bytes past it (the output's slack takes them).
 inline void copyMatch(uint8_t* dst, unsigned dist, unsigned len) {
     const uint8_t* src = dst - dist;
     if (dist >= 8) {
-        // 8 bytes at a time; may write up to 7 bytes past the match into the slack.
         uint8_t* end = dst + len;
         do {
             uint64_t v;
@@ -338,6 +341,71 @@ inline void copyMatch(uint8_t* dst, unsigned dist, unsigned len) {
         for (unsigned i = 0; i < len; ++i)
             dst[i] = src[i];
     }
+}
+
+// A match longer than the room left: what fits is copied (the output is then cut). Returns the end.
+inline uint8_t* copyToEnd(uint8_t* dst, unsigned dist, unsigned room) {
+    const uint8_t* src = dst - dist;
+    for (unsigned i = 0; i < room; ++i)
+        dst[i] = src[i];
+    return dst + room;
+}
+
+// Copies a match of at most 258 bytes in steps of 8 or 16 bytes; may write up to 15 bytes past it.
+inline void copyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
+    uint8_t* const end = dst + len;
+    const uint8_t* src = dst - dist;
+    if (dist >= 16) {
+        do {
+            uint64_t a, b;
+            std::memcpy(&a, src, 8);
+            std::memcpy(&b, src + 8, 8);
+            std::memcpy(dst, &a, 8);
+            std::memcpy(dst + 8, &b, 8);
+            src += 16;
+            dst += 16;
+        } while (dst < end);
+        return;
+    }
+    if (dist >= 8) {
+        do {
+            uint64_t v;
+            std::memcpy(&v, src, 8);
+            std::memcpy(dst, &v, 8);
+            src += 8;
+            dst += 8;
+        } while (dst < end);
+        return;
+    }
+    // A period of 1, 2 or 4 bytes fills 8 bytes whole: the pattern is written 8 bytes at a time.
+    uint64_t pattern;
+    if (dist == 4) {
+        uint32_t p;
+        std::memcpy(&p, src, 4);
+        pattern = p | (uint64_t(p) << 32);
+    } else if (dist == 2) {
+        uint16_t p;
+        std::memcpy(&p, src, 2);
+        pattern = p * 0x0001000100010001ull;
+    } else if (dist == 1) {
+        pattern = *src * 0x0101010101010101ull;
+    } else {
+        // Periods of 3, 5, 6 and 7: the first 8 bytes one at a time, then 8-byte steps from a whole
+        // number of periods (at least 8 bytes) back.
+        for (int i = 0; i < 8; ++i)
+            dst[i] = src[i];
+        const unsigned back = dist == 3 ? 9 : 2 * dist;
+        for (dst += 8; dst < end; dst += 8) {
+            uint64_t v;
+            std::memcpy(&v, dst - back, 8);
+            std::memcpy(dst, &v, 8);
+        }
+        return;
+    }
+    do {
+        std::memcpy(dst, &pattern, 8);
+        dst += 8;
+    } while (dst < end);
 }
 
 } // namespace
@@ -360,6 +428,92 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
     int rc = 0;
 
     for (;;) {
+        // Fast loop: while at least 16 input bytes are not yet in the bit buffer and the output has room
+        // for the longest match, symbols are decoded without checks on either. One refill (at least 56
+        // bits) holds a whole length and distance with their extra bits: 15 + 5 + 15 + 13 bits. The bit
+        // buffer and input position are held in locals: the byte stores could alias them otherwise.
+        // End of block, invalid symbols and Deflate64's long lengths are left to the careful path below.
+        {
+            uint64_t bits = s.bitBuf;
+            unsigned count = s.bitCount;
+            const uint8_t* in = s.in;
+            const uint8_t* const inEnd = s.inEnd;
+            while (inEnd - in >= 16 && outEnd - outPos >= kFastRoom) {
+                uint64_t v;
+                std::memcpy(&v, in, 8);
+                bits |= v << count;
+                in += (63 - count) >> 3;
+                count |= 56;
+                uint32_t e = litTab[bits & litMask];
+                if (e & kLiteral) {
+                    // Both bytes are stored; the second counts only for a pair.
+                    bits >>= e & 15;
+                    count -= e & 15;
+                    outPos[0] = uint8_t(e >> 16);
+                    outPos[1] = uint8_t(e >> 24);
+                    outPos += 1 + ((e >> 15) & 1);
+                    continue;
+                }
+                if (e & kSubTable) {
+                    e = litTab[(e >> 16) + ((bits >> litRoot) & ((1u << ((e >> 8) & 31)) - 1))];
+                    if (e & kLiteral) {
+                        bits >>= e & 15;
+                        count -= e & 15;
+                        *outPos++ = uint8_t(e >> 16);
+                        continue;
+                    }
+                }
+                if (e & (kEnd | kInvalid)) break;
+                bits >>= e & 15;
+                count -= e & 15;
+                unsigned extra = (e >> 8) & 31;
+                unsigned len = (e >> 16) + unsigned(bits & ((uint64_t(1) << extra) - 1));
+                bits >>= extra;
+                count -= extra;
+                if (Deflate64 && len == 258) {
+                    // 16 more bits of length (at least 36 are left), then a refill for the distance.
+                    len = 3 + unsigned(bits & 0xffff);
+                    bits >>= 16;
+                    count -= 16;
+                    std::memcpy(&v, in, 8);
+                    bits |= v << count;
+                    in += (63 - count) >> 3;
+                    count |= 56;
+                }
+
+                uint32_t d = distTab[bits & distMask];
+                if (d & kSubTable)
+                    d = distTab[(d >> 16) + ((bits >> distRoot) & ((1u << ((d >> 8) & 31)) - 1))];
+                bits >>= d & 15;
+                count -= d & 15;
+                extra = (d >> 8) & 31;
+                const unsigned dist = (d >> 16) + unsigned(bits & ((uint64_t(1) << extra) - 1));
+                bits >>= extra;
+                count -= extra;
+                if (dist > unsigned(outPos - out)) {
+                    rc = -1;
+                    break;
+                }
+                if (Deflate64 && len > 258) {
+                    const unsigned room = unsigned(outEnd - outPos);
+                    if (len > room) {
+                        outPos = copyToEnd(outPos, dist, room);
+                        s.overflow = true;
+                        break;
+                    }
+                    copyMatch(outPos, dist, len);
+                } else {
+                    copyMatchFast(outPos, dist, len);
+                }
+                outPos += len;
+            }
+            s.bitBuf = bits;
+            s.bitCount = count;
+            s.in = in;
+            if (rc != 0 || s.overflow) break;
+        }
+
+        // One symbol with every check: near the end of the input or output, and the rare symbols.
         s.refill();
         const bool tail = s.tail();
         if (tail) s.note(litMax);
@@ -379,33 +533,6 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
                 break;
             }
             *outPos++ = uint8_t(e >> 16);
-            // Further literals, one or two a lookup, while at least 16 input bytes are left: the bit
-            // buffer is topped up before every lookup without a branch on its fill. Bit buffer and input
-            // position are held in locals here: the byte stores could alias them otherwise.
-            if (!tail) {
-                uint64_t bits = s.bitBuf;
-                unsigned count = s.bitCount;
-                const uint8_t* in = s.in;
-                const uint8_t* const inLast = s.inEnd - 16;
-                while (in <= inLast && outEnd - outPos >= 2) {
-                    uint64_t v;
-                    std::memcpy(&v, in, 8);
-                    bits |= v << count;
-                    in += (63 - count) >> 3;
-                    count |= 56;
-                    const uint32_t e2 = litTab[bits & litMask];
-                    if (!(e2 & kLiteral)) break;
-                    bits >>= e2 & 15;
-                    count -= e2 & 15;
-                    // Both bytes are stored; the second counts only for a pair (the slack takes it).
-                    outPos[0] = uint8_t(e2 >> 16);
-                    outPos[1] = uint8_t(e2 >> 24);
-                    outPos += 1 + ((e2 >> 15) & 1);
-                }
-                s.bitBuf = bits;
-                s.bitCount = count;
-                s.in = in;
-            }
             continue;
         }
         if (e & kEnd) break;
@@ -455,12 +582,7 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
             break;
         }
         if (len > unsigned(outEnd - outPos)) {
-            // Fill what room is left; the output is then cut.
-            unsigned room = unsigned(outEnd - outPos);
-            const uint8_t* src = outPos - dist;
-            for (unsigned i = 0; i < room; ++i)
-                outPos[i] = src[i];
-            outPos += room;
+            outPos = copyToEnd(outPos, dist, unsigned(outEnd - outPos));
             s.overflow = true;
             break;
         }

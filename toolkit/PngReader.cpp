@@ -20,19 +20,15 @@ bool IsPngSignature(QByteArrayView input) {
     return input.size() >= 8 && std::memcmp(input.data(), kSignature, 8) == 0;
 }
 
-// Bytes of image data in the chunks from `pos` on, up to IEND or the first damaged chunk: room to join
-// them once, instead of growing the joined data chunk by chunk.
-qint64 imageDataSize(const char* base, qint64 size, qint64 pos) {
-    qint64 total = 0;
-    while (size - pos >= 8) {
+// Appends the data of the IDAT chunks from `pos` up to `end` to `out`, in one reservation of `total`
+// bytes. The chunks in that range have been checked by the chunk loop already.
+void joinImageData(const char* base, qint64 pos, qint64 end, qint64 total, QByteArray& out) {
+    reserveDecodeBuffer(out, total);
+    while (pos < end) {
         const uint32_t length = be32(base + pos);
-        if (length > 0x7fffffffu || qint64(length) + 1 > size - pos - 8) break;
-        const QByteArrayView type(base + pos + 4, 4);
-        if (type == "IEND") break;
-        if (type == "IDAT") total += length;
+        if (QByteArrayView(base + pos + 4, 4) == "IDAT") out.append(base + pos + 8, qsizetype(length));
         pos += 12 + qint64(length);
     }
-    return total;
 }
 
 QString twoDigits(int v) {
@@ -59,9 +55,17 @@ bool PngReader::readChunks(QByteArrayView input) {
     const qint64 size = input.size();
     const char* base = input.data();
     qint64 pos = 8;
-    bool joinReserved = false;
+    // The image data is joined once the chunks have been read, and only for an image of a size the
+    // decoder takes: a damaged header of a huge size then costs nothing of the image data's size.
+    qint64 firstImageData = -1;
+    qint64 imageDataBytes = 0;
+    const auto joinAt = [&](qint64 end) {
+        if (imageDataBytes > 0 && pngpixels::decodable(header))
+            joinImageData(base, firstImageData, end, imageDataBytes, idatBytes);
+    };
     for (;;) {
         if (size - pos < 8) {
+            joinAt(pos);
             fail(ErrTruncated);
             return false;
         }
@@ -69,6 +73,7 @@ bool PngReader::readChunks(QByteArrayView input) {
         const QByteArrayView type(base + pos + 4, 4);
         // The data and the first byte of the CRC must be present.
         if (length > 0x7fffffffu || qint64(length) + 1 > size - pos - 8) {
+            joinAt(pos);
             fail(ErrTruncated);
             return false;
         }
@@ -81,10 +86,10 @@ bool PngReader::readChunks(QByteArrayView input) {
         } else if (type == "PLTE") {
             plteBytes = data.toByteArray();
         } else if (type == "IDAT") {
-            if (!joinReserved) reserveDecodeBuffer(idatBytes, imageDataSize(base, size, chunkStart));
-            joinReserved = true;
-            idatBytes.append(data);
+            if (firstImageData < 0) firstImageData = chunkStart;
+            imageDataBytes += length;
         } else if (type == "IEND") {
+            joinAt(chunkStart);
             break;
         } else if (type == "bKGD") {
             bkgdBytes = data.toByteArray();
@@ -104,7 +109,7 @@ bool PngReader::readChunks(QByteArrayView input) {
             trnsBytes = data.toByteArray();
         }
     }
-    if (idatBytes.isEmpty()) {
+    if (imageDataBytes == 0) {
         fail(ErrNoImageData);
         return false;
     }

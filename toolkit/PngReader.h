@@ -29,6 +29,8 @@ public:
     QByteArray plteBytes;
     QByteArray trnsBytes;
     QByteArray bkgdBytes;
+    // The data of all IDAT chunks joined in file order; left empty for an image outside the decoder's
+    // caps (see DecodeImage), whose data would never be used.
     QByteArray idatBytes;
     qint32 bkgdColor = 0; // 0x00BBGGRR
     QString text;

@@ -74,6 +74,68 @@ QByteArray dynamicAA(const QList<int>& distLengths) {
     return w.data();
 }
 
+// A final fixed-code block written symbol by symbol, with the bytes it decodes to.
+class FixedBlock {
+public:
+    FixedBlock() {
+        m_w.bits(1, 1);
+        m_w.bits(1, 2);
+    }
+    void literal(uint8_t c) {
+        m_w.fixedSymbol(c);
+        m_out.append(char(c));
+    }
+    // A match of 3..258 bytes; `via284` writes 258 as code 284 with all five extra bits set.
+    void match(int len, int dist, bool via284 = false) {
+        lengthCode(len, via284);
+        distanceCode(dist);
+        copy(len, dist);
+    }
+    // Deflate64's long match: length code 285 (or 284 + 31) then 16 bits of length - 3.
+    void longMatch(int len, int dist, bool via284 = false) {
+        lengthCode(258, via284);
+        m_w.bits(uint32_t(len - 3), 16);
+        distanceCode(dist);
+        copy(len, dist);
+    }
+    QByteArray stream() {
+        BitWriter w = m_w;
+        w.fixedSymbol(256);
+        return w.data();
+    }
+    const QByteArray& expected() const { return m_out; }
+
+private:
+    void lengthCode(int len, bool via284) {
+        static const int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int c = 28;
+        if (via284 || len < 258)
+            for (c = 27; base[c] > len; --c) {
+            }
+        m_w.fixedSymbol(257 + c);
+        m_w.bits(uint32_t(len - base[c]), extra[c]);
+    }
+    void distanceCode(int dist) {
+        int c = 29;
+        while (kDistBase[c] > dist)
+            --c;
+        m_w.code(uint32_t(c), 5);
+        m_w.bits(uint32_t(dist - kDistBase[c]), c < 4 ? 0 : c / 2 - 1);
+    }
+    void copy(int len, int dist) {
+        for (int i = 0; i < len; ++i)
+            m_out.append(m_out.at(m_out.size() - dist));
+    }
+    static constexpr int kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                          33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    BitWriter m_w;
+    QByteArray m_out;
+};
+
 } // namespace
 
 class TestInflate : public QObject {
@@ -94,6 +156,8 @@ private Q_SLOTS:
     void agreesWithZlib_data();
     void agreesWithZlib();
     void literalPairsCutAnywhere();
+    void matchCopies();
+    void deflate64LongMatches();
 };
 
 void TestInflate::storedBlocks_data() {
@@ -428,6 +492,63 @@ void TestInflate::literalPairsCutAnywhere() {
         QVERIFY(r.out.size() > 0);
         QVERIFY(raw.startsWith(r.out));
     }
+}
+
+// Matches of every short distance and of lengths around the copy steps (8 and 16 bytes), one literal
+// between them: the copies write in whole steps and must leave exactly the match behind.
+void TestInflate::matchCopies() {
+    FixedBlock b;
+    QRandomGenerator rng(5);
+    for (int i = 0; i < 300; ++i)
+        b.literal(uint8_t(rng.bounded(256)));
+    const int lengths[] = {3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 100, 227, 257, 258};
+    for (const int dist :
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 23, 24, 31, 32, 33, 255, 300})
+        for (const int len : lengths) {
+            b.match(len, dist);
+            b.literal(uint8_t(rng.bounded(256)));
+        }
+    b.match(258, 5, true);
+    const QByteArray stream = b.stream();
+    const QByteArray& raw = b.expected();
+    Result r = run(stream, raw.size());
+    QCOMPARE(r.rc, 0);
+    QVERIFY(r.out == raw);
+    // Into a buffer that holds other bytes (decoded into, not replaced).
+    QByteArray reused(raw.size() + 400, '\x5a');
+    Inflater inf;
+    QCOMPARE(inf.Inflate(stream, reused, raw.size()), 0);
+    QVERIFY(reused == raw);
+    // The output cut inside the matches near the end.
+    for (const int cut : {1, 2, 7, 16, 100, 300}) {
+        r = run(stream, raw.size() - 101 - cut);
+        QCOMPARE(r.rc, 0);
+        QVERIFY(r.out == raw.left(raw.size() - cut - 1));
+    }
+}
+
+// With the Deflate64 switch on, a length of 258 (code 285, or 284 with all extra bits set) takes 16 more
+// bits: 3 to 65538 bytes. Long matches amid other symbols, and one cut by the output's end.
+void TestInflate::deflate64LongMatches() {
+    FixedBlock b;
+    for (int i = 0; i < 40; ++i)
+        b.literal(uint8_t(i * 7));
+    b.longMatch(1000, 1);
+    b.literal('x');
+    b.longMatch(65538, 40, true);
+    b.match(257, 3);
+    b.longMatch(3, 1000);
+    for (int i = 0; i < 40; ++i)
+        b.match(10, 17);
+    const QByteArray stream = b.stream();
+    const QByteArray& raw = b.expected();
+    Result r = run(stream, raw.size(), true);
+    QCOMPARE(r.rc, 0);
+    QVERIFY(r.out == raw);
+    // Cut inside the longest match: the room is filled, the rest dropped.
+    r = run(stream, 5000, true);
+    QCOMPARE(r.rc, 0);
+    QVERIFY(r.out == raw.left(5100));
 }
 
 QTEST_GUILESS_MAIN(TestInflate)

@@ -396,6 +396,15 @@ void TestPngDecode::hostileHeaders_data() {
     QTest::newRow("palette depth 16") << png(ihdr(4, 4, 16, 3), rows) << false;
     QTest::newRow("interlace 2") << png(ihdr(4, 4, 8, 0, 2), rows) << false;
     QTest::newRow("no IHDR") << signature() + chunk("IDAT", zlibCompress(rows)) + chunk("IEND", {}) << false;
+    // A width with one bit flipped (67,109,888 x 768): over the caps before any of its data is joined.
+    QTest::newRow("damaged width bit 26")
+        << png(ihdr((1u << 26) | 1024, 768, 8, 2), QByteArray(1 << 16, '\x07')) << false;
+    QTest::newRow("damaged width bit 22, 3 Gpixel")
+        << png(ihdr((1u << 22) | 1024, 768, 8, 2), QByteArray(1 << 16, '\x07')) << false;
+    // The header that counts is the last one read, wherever it stands.
+    QTest::newRow("IHDR after IDAT") << signature() + chunk("IDAT", zlibCompress(rows)) + ihdr(4, 4, 8, 0) +
+                                            chunk("IEND", {})
+                                     << true;
     QByteArray comp1 = png(ihdr(4, 4, 8, 6), rows);
     comp1[8 + 8 + 10] = 1; // compression method 1: the bytes are used as they are
     QTest::newRow("compression 1") << comp1 << true;
@@ -415,9 +424,15 @@ void TestPngDecode::hostileHeaders() {
     r.onTreeError = [&] { ++treeErrors; };
     r.reset();
     QVERIFY(r.readChunks(file));
+    QCOMPARE(r.errorNumber, 0);
+    // An image the decoder refuses never has its data joined.
+    QCOMPARE(r.idatBytes.isEmpty(), !drawn);
     const PngPixels px = r.DecodeImage(true, true);
     QCOMPARE(px.format != PixelFormat::None, drawn);
     if (drawn) QVERIFY(px.data.size() >= px.stride * px.height);
+    // The reference decoder is held to the same caps (libpng also refuses what ours draws from
+    // headers it does not take, so only the refusals are compared).
+    if (!drawn) QVERIFY(!libpngref::decode(file).ok);
     if (QByteArray(QTest::currentDataTag()) == "bad huffman in image data") QCOMPARE(treeErrors, 1);
 }
 
