@@ -1,13 +1,21 @@
-// The yardsticks of the start-up benchmark: a bare Qt window of the bar's
-// size and kind, doing nothing; with --text it shows one caption, so its
-// start includes loading a Chinese font as the splash's does.
+// The yardsticks of the start-up and footprint benchmarks: a bare Qt window of
+// the bar's size and kind, doing nothing; with --text it shows one caption, so
+// its start includes loading a Chinese font as the splash's does; with
+// --timer MS it also runs an empty timer of that interval, the floor of what
+// a program woken that often costs when each tick does nothing.
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const bool text = argc > 1 && qstrcmp(argv[1], "--text") == 0;
+    bool text = false;
+    int timerMs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--text") == 0) text = true;
+        if (qstrcmp(argv[i], "--timer") == 0 && i + 1 < argc) timerMs = QByteArray(argv[++i]).toInt();
+    }
     QLabel w(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
     if (text) {
         QFont f;
@@ -16,6 +24,8 @@ int main(int argc, char** argv) {
         w.setFont(f);
         w.setText(QStringLiteral("正在检测程序配置..."));
     }
+    QTimer tick;
+    if (timerMs > 0) tick.start(timerMs);
     w.setWindowTitle(QStringLiteral("BareWindow"));
     w.setFixedSize(275, 45);
     w.show();

@@ -1,11 +1,9 @@
 #include "platform/Sound.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include <QLibrary>
 
 namespace sound {
 
@@ -16,18 +14,37 @@ std::function<bool(const QString&)>& hook() {
     return h;
 }
 
-QPointer<QMediaPlayer>& player() {
-    static QPointer<QMediaPlayer> p;
-    return p;
-}
+using PlayFn = void (*)(const QString& path);
+using CloseFn = void (*)();
 
-QMediaPlayer* ensurePlayer() {
-    if (!player()) {
-        auto* p = new QMediaPlayer(QCoreApplication::instance());
-        p->setAudioOutput(new QAudioOutput(p));
-        player() = p;
-    }
-    return player();
+struct Player {
+    PlayFn play = nullptr;
+    CloseFn close = nullptr;
+};
+
+bool loaded = false;
+
+// The player module: next to the program first, then where the build put it.
+const Player& player() {
+    static const Player p = [] {
+        Player out;
+        QStringList dirs{QCoreApplication::applicationDirPath()};
+#ifdef VARNELO_SOUND_MODULE_DIR
+        dirs << QStringLiteral(VARNELO_SOUND_MODULE_DIR);
+#endif
+        QString error;
+        for (const QString& dir : dirs) {
+            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_sound")));
+            out.play = reinterpret_cast<PlayFn>(module.resolve("varnelo_sound_play"));
+            out.close = reinterpret_cast<CloseFn>(module.resolve("varnelo_sound_close"));
+            if (out.play && out.close) return out;
+            error += module.errorString() + QLatin1Char(' ');
+        }
+        qWarning("The sound module could not be loaded, alarms play no sound: %s", qPrintable(error));
+        return Player{};
+    }();
+    loaded = true;
+    return p;
 }
 
 } // namespace
@@ -35,18 +52,14 @@ QMediaPlayer* ensurePlayer() {
 bool play(const QString& path) {
     if (hook()) return hook()(path);
     if (!QFileInfo(path).isFile()) return false;
-    QMediaPlayer* p = ensurePlayer();
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (p->source() != url)
-        p->setSource(url);
-    else
-        p->setPosition(0);
-    p->play();
+    if (const Player& p = player(); p.play) p.play(path);
     return true;
 }
 
 void close() {
-    delete player().data();
+    // Nothing to release when no sound was ever played.
+    if (!loaded) return;
+    if (const Player& p = player(); p.close) p.close();
 }
 
 void setPlayHook(std::function<bool(const QString&)> h) {

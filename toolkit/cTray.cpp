@@ -180,8 +180,12 @@ void cTray::SetTrayIcon(const QIcon& Pic) {
     m_icon = Pic;
     TrayEntry* entry = entryOf(cPic);
     if (!entry) return;
-    entry->image = Pic;
-    entry->icon->setIcon(Pic);
+    // The bar hands the same icon again at every refresh; setting it again
+    // would repaint the icon in the notification area each time.
+    if (entry->image.cacheKey() != Pic.cacheKey()) {
+        entry->image = Pic;
+        entry->icon->setIcon(Pic);
+    }
     entry->sync();
 }
 
