@@ -92,6 +92,9 @@ void TestBars::slotsAndFollowing() {
 
     // The main bar moves (even hidden): every bar is back in its own slot.
     main()->hide();
+    // The platform's answer to the hide carries the old place: let it land
+    // first, or it puts the hidden bar back after the move.
+    QCoreApplication::processEvents();
     main()->move(500, 300);
     for (int slot = 0; slot < 3; ++slot)
         QTRY_COMPARE(bars::bar(shown[slot])->pos(), slotPlace(slot) + QPoint(300, 200));

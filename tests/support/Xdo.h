@@ -3,6 +3,7 @@
 // event loop keeps running (so the windows answer the window manager).
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -15,10 +16,14 @@ inline QByteArray xTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForStarted(5000)) return {};
-    // These tools never take long; one that hangs is ended.
-    for (int waited = 0; !p.waitForFinished(10); waited += 10) {
+    // These tools never take long; one that hangs is ended. The events run
+    // here may already reap the finished tool, after which waitForFinished()
+    // answers false at once: the loop asks for the state instead.
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(10)) {
         QCoreApplication::processEvents();
-        if (waited > 10000) {
+        if (clock.hasExpired(10000)) {
             p.kill();
             p.waitForFinished(1000);
             return {};

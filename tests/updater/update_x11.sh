@@ -43,8 +43,7 @@ press_until() {
 
 source "$here/scripts/lib/desktop.sh"
 start_desktop 1024x768
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+start_window_manager
 
 # The server's update, signed with a key made for this run.
 key=$(bash "$here/scripts/sign-update.sh" keygen "$work/key.pem")

@@ -12,9 +12,7 @@ trap cleanup EXIT
 
 source "$here/scripts/lib/desktop.sh"
 start_desktop 1024x768
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+start_window_manager
 trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
   >/dev/null 2>&1 &
 pids+=($!)
