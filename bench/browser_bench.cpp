@@ -162,6 +162,42 @@ bool timeBare(BareView make, const QUrl& page, const QSize& size, double& ms) {
     return ok;
 }
 
+// The program's browser control alone (no window around it), as large as
+// the bare view, loading the page (after `first` when given, as the detail
+// window's load step does) until the page has loaded; then deleted.
+bool timeControl(const QUrl& first, const QUrl& page, const QSize& size, double& ms,
+                 bool hiddenPanel = false) {
+    QElapsedTimer t;
+    t.start();
+    QWidget* top = nullptr;
+    QWidget* panel = nullptr;
+    if (hiddenPanel) {
+        top = new QWidget;
+        top->resize(size);
+        panel = new QWidget(top);
+        panel->resize(size);
+        panel->hide();
+        top->show();
+    }
+    auto* view = new BrowserView(panel);
+    bool loaded = false;
+    QObject::connect(view, &BrowserView::loadFinished, view, [&](bool ok) {
+        if (ok && view->url() == page) {
+            loaded = true;
+            if (panel) panel->show();
+        }
+    });
+    view->resize(size);
+    view->show();
+    if (!first.isEmpty()) view->load(first);
+    view->load(page);
+    const bool ok = waitFor([&] { return loaded; });
+    ms = t.nsecsElapsed() / 1e6;
+    delete view;
+    delete top;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -208,10 +244,11 @@ int main(int argc, char** argv) {
     const QUrl page = Zoushitu::InstrumentChartPage(QStringLiteral("nymex"));
     // The detail window's browser: 8895 x 6195 twips.
     const QSize viewSize(twips::toPx(8895), twips::toPx(6195));
-    std::vector<double> calls, firsts, pages, bares;
+    const QUrl szzs = Zoushitu::InstrumentChartPage(QStringLiteral("szzs"));
+    std::vector<double> calls, firsts, pages, bares, controls, doubles, hiddens;
     const long before = residentKiB();
     for (int i = 0; i <= cycles; ++i) {
-        double callMs = 0, firstMs = 0, pageMs = 0, bareMs = 0;
+        double callMs = 0, firstMs = 0, pageMs = 0, bareMs = 0, controlMs = 0, doubleMs = 0, hiddenMs = 0;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (i % 2 == 0)) {
                 if (!timeOpener(page, callMs, firstMs, pageMs)) {
@@ -224,7 +261,18 @@ int main(int argc, char** argv) {
             }
             settle();
         }
+        // Where the time goes: the program's control alone, with one
+        // navigation and with the window's two.
+        if (!timeControl(QUrl(), page, viewSize, controlMs) || !timeControl(szzs, page, viewSize, doubleMs) ||
+            !timeControl(QUrl(), page, viewSize, hiddenMs, true)) {
+            std::printf("browser control: the page did not load\n");
+            return 1;
+        }
+        settle();
         if (i == 0) continue; // warm-up
+        controls.push_back(controlMs);
+        doubles.push_back(doubleMs);
+        hiddens.push_back(hiddenMs);
         calls.push_back(callMs);
         firsts.push_back(firstMs);
         pages.push_back(pageMs);
@@ -240,6 +288,10 @@ int main(int argc, char** argv) {
     std::printf("opener -> instrument page loaded %5.1f ms   ratio %.2f\n", p, b / p);
     std::printf("  of which the opener's call (window made and shown, page asked for) %.1f ms\n",
                 median(calls));
+    std::printf("  the program's browser control alone, made -> page loaded %.1f ms; with the window's first "
+                "navigation before it %.1f ms\n",
+                median(controls), median(doubles));
+    std::printf("  the control in a hidden panel of a shown window %.1f ms\n", median(hiddens));
     std::printf("bare QWebEngineView made -> loadFinished %.1f ms\n", b);
     std::printf("RSS before the first opening %ld KiB, after the last close %ld KiB: after / before %.3f "
                 "(goal <= 1.2); render processes left %d\n",
