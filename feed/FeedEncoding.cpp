@@ -66,6 +66,17 @@ QString BytesToText(QByteArrayView bytes) {
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of eight ASCII bytes (most of a feed) widen without a test per byte.
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, b + i, 8);
+            if (eight & 0x8080808080808080ULL) break;
+            for (int k = 0; k < 8; ++k)
+                out[used + k] = QChar(char16_t(b[i + k]));
+            used += 8;
+            i += 8;
+        }
+        if (i >= n) break;
         if (b[i] >= 0x80) {
             // A lead byte at the very end has no partner: it stands for itself as unreadable.
             out[used++] = i + 1 < n ? QChar(gbk::pairToChar(b[i], b[i + 1])) : QChar(u'\uFFFD');

@@ -242,7 +242,8 @@ void GetData::redrawBars() {
         InstrumentBar* bar = m_bars[k];
         if (!bar || windows::find(typeid(*bar)) != bar)
             m_bars[k] = bar = bars::instrument(QLatin1String(row.window));
-        const auto texts = instrumentfeed::barTexts(*records[k], row.style);
+        instrumentfeed::BarTexts& texts = m_barTexts[k];
+        instrumentfeed::barTexts(*records[k], row.style, texts);
         if (texts.picture != 0) bar->setPicture(texts.picture);
         setTextIfChanged(bar->Label2, texts.label2);
         setTextIfChanged(bar->Label3, texts.label3);

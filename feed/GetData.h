@@ -4,6 +4,7 @@
 // the instrument feed while a bar or the market window is shown and redraws the
 // seventeen instrument bars. Unloading it stops both.
 
+#include "feed/InstrumentFeed.h"
 #include "runtime/Windows.h"
 
 #include <QPointer>
@@ -53,4 +54,5 @@ private:
 
     // The bars in redraw order, as last looked up.
     std::array<QPointer<InstrumentBar>, 17> m_bars;
+    std::array<instrumentfeed::BarTexts, 17> m_barTexts; // what each bar was given last
 };

@@ -77,8 +77,19 @@ void store(const feedenc::Items& items) {
     storeLines(items.lineCount(), ViewLines{items});
 }
 
-BarTexts barTexts(const Pubstr::InstrumentQuote& q, BarStyle style) {
-    BarTexts t;
+namespace {
+
+// Empties a text to be written again: in place while nobody else holds it, else a new one with room.
+void restart(QString& s) {
+    if (s.isDetached())
+        s.resize(0);
+    else
+        s = QString(), s.reserve(32);
+}
+
+} // namespace
+
+void barTexts(const Pubstr::InstrumentQuote& q, BarStyle style, BarTexts& t) {
     if (q.change.isEmpty()) {
         t.picture = levelPicture; // not received yet, or an empty item: no change
     } else if (const auto change = vt::toNumber(q.change)) {
@@ -86,17 +97,35 @@ BarTexts barTexts(const Pubstr::InstrumentQuote& q, BarStyle style) {
     } else {
         t.picture = 0;
     }
+    restart(t.label3);
     if (style == BarStyle::AsSent) {
         t.label2 = q.price;
-        t.label3 = q.change + QLatin1Char('(') + q.changePct + QLatin1Char(')');
-        return t;
+        t.label3 += q.change + QLatin1Char('(') + q.changePct + QLatin1Char(')');
+        t.label4.reset();
+        return;
     }
-    t.label2 = vt::formatText(q.price, two);
-    t.label3 = vt::formatText(q.change, two) + QLatin1Char('(') + vt::formatText(q.changePct, percent) +
-               QLatin1Char(')');
-    if (style == BarStyle::HighLow)
-        t.label4 = QStringLiteral("高:") + vt::formatText(q.high, two) + QStringLiteral("  低:") +
-                   vt::formatText(q.low, two);
+    restart(t.label2);
+    vt::appendFormattedText(t.label2, q.price, two);
+    vt::appendFormattedText(t.label3, q.change, two);
+    t.label3 += QLatin1Char('(');
+    vt::appendFormattedText(t.label3, q.changePct, percent);
+    t.label3 += QLatin1Char(')');
+    if (style != BarStyle::HighLow) {
+        t.label4.reset();
+        return;
+    }
+    if (!t.label4) t.label4.emplace();
+    QString& l4 = *t.label4;
+    restart(l4);
+    l4 += QStringLiteral("高:");
+    vt::appendFormattedText(l4, q.high, two);
+    l4 += QStringLiteral("  低:");
+    vt::appendFormattedText(l4, q.low, two);
+}
+
+BarTexts barTexts(const Pubstr::InstrumentQuote& q, BarStyle style) {
+    BarTexts t;
+    barTexts(q, style, t);
     return t;
 }
 

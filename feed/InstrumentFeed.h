@@ -70,5 +70,7 @@ struct BarTexts {
 };
 
 BarTexts barTexts(const Pubstr::InstrumentQuote& quote, BarStyle style);
+// The same into texts kept from the last time: a text nobody else holds is rewritten in place.
+void barTexts(const Pubstr::InstrumentQuote& quote, BarStyle style, BarTexts& texts);
 
 } // namespace instrumentfeed

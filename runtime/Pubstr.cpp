@@ -79,7 +79,30 @@ double guojiUsdChange = 0.0;
 QVariant guojiUsdPct;
 
 QString dateTimeText(const QDateTime& t) {
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid()) return {};
+    const QDate d = t.date();
+    const QTime c = t.time();
+    if (d.year() < 0 || d.year() > 9999) return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // yyyy-MM-dd HH:mm:ss, written directly: this runs on every feed reply.
+    QString out(19, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    auto put = [&o](int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            o[k] = char16_t(u'0' + value % 10);
+        o += digits;
+    };
+    put(d.year(), 4);
+    *o++ = u'-';
+    put(d.month(), 2);
+    *o++ = u'-';
+    put(d.day(), 2);
+    *o++ = u' ';
+    put(c.hour(), 2);
+    *o++ = u':';
+    put(c.minute(), 2);
+    *o++ = u':';
+    put(c.second(), 2);
+    return out;
 }
 
 double number(const QVariant& v) {

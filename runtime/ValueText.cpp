@@ -100,9 +100,9 @@ bool plainDecimal(QStringView text, Decimal& d) {
     return true;
 }
 
-// The text of a decimal rounded to `decimals` places, halves away from zero, with a "-" unless it
-// rounds to zero and a "%" when asked.
-QString fixedText(const Decimal& d, int decimals, bool percentSign) {
+// Appends the text of a decimal rounded to `decimals` places, halves away from zero, with a "-" unless
+// it rounds to zero and a "%" when asked.
+void appendFixed(QString& out, const Decimal& d, int decimals, bool percentSign) {
     const int lead = d.pointPos < 1 ? 1 - d.pointPos : 0; // zeros before the digits
     int point = std::max(d.pointPos, 1);
     const int keep = point + decimals; // digits kept
@@ -133,10 +133,10 @@ QString fixedText(const Decimal& d, int decimals, bool percentSign) {
     while (skip < point - 1 && digits[skip] == '0')
         ++skip;
     const bool minus = d.negative && !allZero;
-    QString out(qsizetype(minus) + (point - skip) + (decimals > 0 ? 1 + decimals : 0) +
-                    qsizetype(percentSign),
-                Qt::Uninitialized);
-    QChar* o = out.data();
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(minus) + (point - skip) + (decimals > 0 ? 1 + decimals : 0) +
+               qsizetype(percentSign));
+    QChar* o = out.data() + at;
     if (minus) *o++ = u'-';
     for (int i = skip; i < point; ++i)
         *o++ = QLatin1Char(digits[i]);
@@ -146,6 +146,11 @@ QString fixedText(const Decimal& d, int decimals, bool percentSign) {
             *o++ = QLatin1Char(digits[i]);
     }
     if (percentSign) *o++ = u'%';
+}
+
+QString fixedText(const Decimal& d, int decimals, bool percentSign) {
+    QString out;
+    appendFixed(out, d, decimals, percentSign);
     return out;
 }
 
@@ -178,15 +183,32 @@ QString format(double value, const QString& pattern) {
     return fixedText(toDecimal(value), p.decimals, p.percent);
 }
 
+namespace {
+
+// The decimal of a plain number text, scaled for the pattern; false for any other text.
+bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
+    if (!plainDecimal(beforeZero(text), d)) return false;
+    if (p.percent && d.count > 0 && !(d.count == 1 && d.digits[0] == '0')) d.pointPos += 2;
+    return true;
+}
+
+} // namespace
+
 QString formatText(const QString& text, const QString& pattern) {
+    const Pattern p = patternOf(pattern);
     Decimal d;
-    if (plainDecimal(beforeZero(text), d)) {
-        const Pattern p = patternOf(pattern);
-        if (p.percent && d.count > 0 && !(d.count == 1 && d.digits[0] == '0')) d.pointPos += 2;
-        return fixedText(d, p.decimals, p.percent);
-    }
+    if (plainFor(text, p, d)) return fixedText(d, p.decimals, p.percent);
     const auto n = toNumber(text);
     return n ? format(*n, pattern) : text;
+}
+
+void appendFormattedText(QString& out, const QString& text, const QString& pattern) {
+    const Pattern p = patternOf(pattern);
+    Decimal d;
+    if (plainFor(text, p, d))
+        appendFixed(out, d, p.decimals, p.percent);
+    else
+        out += formatText(text, pattern);
 }
 
 QString numberText(double value) {

@@ -24,6 +24,8 @@ namespace vt {
 QString format(double value, const QString& pattern);
 // A text that reads as a number is formatted; any other text passes unchanged.
 QString formatText(const QString& text, const QString& pattern);
+// formatText() appended to `out`: a text joined from several is written once, in place.
+void appendFormattedText(QString& out, const QString& text, const QString& pattern);
 
 QString numberText(double value);
 

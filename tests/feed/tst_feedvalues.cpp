@@ -218,6 +218,21 @@ private Q_SLOTS:
         QCOMPARE(t.label2, label2);
         QCOMPARE(t.label3, label3);
         QCOMPARE(t.label4.value_or(QStringLiteral("-")), label4);
+        // Texts kept from the rows before and rewritten in place, once while a label holds them: the
+        // same results, and the held copies keep what they were.
+        static instrumentfeed::BarTexts kept;
+        for (const bool held : {false, true}) {
+            const instrumentfeed::BarTexts before = held ? kept : instrumentfeed::BarTexts();
+            const QString before2(before.label2.constData(), before.label2.size()); // deep copies
+            const QString before3(before.label3.constData(), before.label3.size());
+            instrumentfeed::barTexts(q, style, kept);
+            QCOMPARE(kept.picture, picture);
+            QCOMPARE(kept.label2, label2);
+            QCOMPARE(kept.label3, label3);
+            QCOMPARE(kept.label4.value_or(QStringLiteral("-")), label4);
+            QCOMPARE(before.label2, before2);
+            QCOMPARE(before.label3, before3);
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "runtime/Gbk.h"
+#include "runtime/Pubstr.h"
 #include "runtime/Step.h"
 #include "runtime/ValueText.h"
 
@@ -162,6 +163,23 @@ private Q_SLOTS:
         const auto t = vt::toDateTime(text);
         QCOMPARE(t.has_value(), expected.isValid());
         if (t) QCOMPARE(*t, expected);
+    }
+
+    // The stored date-time text is Qt's "yyyy-MM-dd HH:mm:ss" of the value, written by hand.
+    void dateTimeText() {
+        const QDateTime cases[] = {
+            QDateTime(QDate(2009, 12, 21), QTime(14, 5, 3)),
+            QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)),
+            QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+            QDateTime(QDate(5, 3, 7), QTime(1, 2, 3)),
+            QDateTime(QDate(999, 10, 9), QTime(9, 9, 9)),
+            QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+            QDateTime(QDate(10000, 1, 1), QTime(0, 0, 0)),
+            QDateTime(QDate(-44, 3, 15), QTime(12, 0, 0)),
+            QDateTime(),
+        };
+        for (const QDateTime& t : cases)
+            QCOMPARE(Pubstr::dateTimeText(t), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
 
     void wholeNumbers() {
