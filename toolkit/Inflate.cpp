@@ -323,18 +323,22 @@ namespace {
 // Room the fast loop keeps free in the output: the longest match and what its copy may write past it.
 constexpr qint64 kFastRoom = 258 + 16;
 
+// Copies from `src`, at least 8 bytes behind `dst`, in 8-byte steps until `end` is reached or passed.
+inline void copySteps8(uint8_t* dst, const uint8_t* src, const uint8_t* end) {
+    do {
+        uint64_t v;
+        std::memcpy(&v, src, 8);
+        std::memcpy(dst, &v, 8);
+        src += 8;
+        dst += 8;
+    } while (dst < end);
+}
+
 // Copies a match exactly as long as it is, but for up to 7 bytes past it (the output's slack takes them).
 inline void copyMatch(uint8_t* dst, unsigned dist, unsigned len) {
     const uint8_t* src = dst - dist;
     if (dist >= 8) {
-        uint8_t* end = dst + len;
-        do {
-            uint64_t v;
-            std::memcpy(&v, src, 8);
-            std::memcpy(dst, &v, 8);
-            src += 8;
-            dst += 8;
-        } while (dst < end);
+        copySteps8(dst, src, dst + len);
     } else if (dist == 1) {
         std::memset(dst, *src, len);
     } else {
@@ -368,13 +372,7 @@ inline void copyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
         return;
     }
     if (dist >= 8) {
-        do {
-            uint64_t v;
-            std::memcpy(&v, src, 8);
-            std::memcpy(dst, &v, 8);
-            src += 8;
-            dst += 8;
-        } while (dst < end);
+        copySteps8(dst, src, end);
         return;
     }
     // A period of 1, 2 or 4 bytes fills 8 bytes whole: the pattern is written 8 bytes at a time.
@@ -395,11 +393,7 @@ inline void copyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
         for (int i = 0; i < 8; ++i)
             dst[i] = src[i];
         const unsigned back = dist == 3 ? 9 : 2 * dist;
-        for (dst += 8; dst < end; dst += 8) {
-            uint64_t v;
-            std::memcpy(&v, dst - back, 8);
-            std::memcpy(dst, &v, 8);
-        }
+        if (dst + 8 < end) copySteps8(dst + 8, dst + 8 - back, end);
         return;
     }
     do {
