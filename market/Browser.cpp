@@ -80,6 +80,12 @@ QUrl BrowserView::url() const {
     return engine_ ? engine_->property("url").toUrl() : url_;
 }
 
+void BrowserView::loadWhileHidden() {
+    if (!engine_) return;
+    if (QObject* page = engine_->findChild<QObject*>(QStringLiteral("page"), Qt::FindDirectChildrenOnly))
+        page->setProperty("visible", true);
+}
+
 void BrowserView::Refresh() {
     if (url().isEmpty()) return;
     if (engine_)

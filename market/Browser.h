@@ -19,6 +19,10 @@ public:
     QUrl url() const;
     // Reloads the current page; before the first navigation does nothing.
     void Refresh();
+    // Lets the page load and lay out at full pace while the control is still
+    // hidden (a page the engine takes for hidden is put in the background);
+    // showing and hiding the control set it again.
+    void loadWhileHidden();
     // The engine's own view filling this control; null when the engine
     // module could not be loaded (the control then stays blank).
     QWidget* engineView() const { return engine_; }

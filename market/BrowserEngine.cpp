@@ -78,7 +78,9 @@ protected:
 // The one entry point of the module: a view on the shared set-up, child of parent.
 extern "C" Q_DECL_EXPORT QWidget* varnelo_browser_create(QWidget* parent) {
     auto* view = new QWebEngineView(parent);
-    view->setPage(new BrowserPage(view));
+    auto* page = new BrowserPage(view);
+    page->setObjectName(QStringLiteral("page"));
+    view->setPage(page);
     view->setContextMenuPolicy(Qt::NoContextMenu);
     view->setAcceptDrops(false);
     return view;

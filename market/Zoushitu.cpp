@@ -153,6 +153,9 @@ Zoushitu::Zoushitu()
 void Zoushitu::formLoad() {
     pageShown = 0;
     Picture1->hide();
+    // The loading panel covers the page, but the page is to be ready when
+    // it is shown.
+    WebBrowser1->loadWhileHidden();
     Pubstr::topmostAllowed = 0;
     Getthisdata();
     navigate(QStringLiteral("szzs"));
