@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,6 +40,13 @@ public:
     quint16 proxyPort() const { return m_proxyPort; }
     // "127.0.0.1:<port>", the form a host setting takes.
     QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    // A hosts.ini that points each of the given keys at this server.
+    QByteArray hostsIni(std::initializer_list<const char*> keys) const {
+        QByteArray text = "[Hosts]\r\n";
+        for (const char* key : keys)
+            text += QByteArray(key) + '=' + hostPort().toUtf8() + "\r\n";
+        return text;
+    }
     QString proxyHostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_proxyPort); }
     // path starts with "/" and may carry a query.
     QString url(const QString& path) const {

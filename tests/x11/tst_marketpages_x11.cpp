@@ -29,11 +29,9 @@ private Q_SLOTS:
         QVERIFY(m_server.isRunning());
         QVERIFY(m_dir.isValid());
         Pubstr::setAppPath(m_dir.path());
-        QByteArray hostsIni = "[Hosts]\r\n";
-        for (const char* key : {"WebHost", "InfoHost", "EconHost", "NewsQuoteHost", "NewsLiveHost",
-                                "BankQuoteHost", "ChartImageHost"})
-            hostsIni += QByteArray(key) + '=' + m_server.hostPort().toUtf8() + "\r\n";
-        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("hosts.ini")), hostsIni));
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("hosts.ini")),
+                          m_server.hostsIni({"WebHost", "InfoHost", "EconHost", "NewsQuoteHost",
+                                             "NewsLiveHost", "BankQuoteHost", "ChartImageHost"})));
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("OptionSet.ini")),
                           "[System]\r\nsoftlink=/opt/mt4/terminal\r\nlinknum=0\r\n"));
     }
