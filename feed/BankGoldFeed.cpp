@@ -29,9 +29,24 @@ template <class Item, class Target> void readNumber(const Item& item, int line, 
         if (const auto n = vt::toNumber(*s)) target = *n;
 }
 
-template <class Item> void dateTime(const Item& item, int line, int index, QVariant& target) {
+// The last date-time text of one feed field and what it read as. Making a local date-time asks the C
+// library for the time zone, which looks at the zone file each time; a quote's time repeats until its
+// bank quotes again, so most replies read the text they read before.
+struct DateMemo {
+    QString text;
+    std::optional<QDateTime> value;
+    const std::optional<QDateTime>& read(QStringView s) {
+        if (text.isNull() || s != text) {
+            value = vt::toDateTime(s);
+            text = s.toString();
+        }
+        return value;
+    }
+};
+
+template <class Item> void dateTime(const Item& item, int line, int index, DateMemo& memo, QVariant& target) {
     if (const auto s = item(line, index))
-        if (const auto t = vt::toDateTime(*s)) target = *t;
+        if (const auto& t = memo.read(*s)) target = *t;
 }
 
 // a / b, nothing when b is 0 (the step fails).
@@ -57,6 +72,8 @@ Outcome classify(bool timedOut, bool failed, const QString& reply) {
 
 namespace {
 
+DateMemo bocDate, ccbDate, guojiDate;
+
 template <class Item> void parseItems(const Item& item) {
     using namespace Pubstr;
     if (const auto s = item(0, 0)) icbcTime = s->toString();
@@ -68,18 +85,18 @@ template <class Item> void parseItems(const Item& item) {
     readNumber(item, 1, 2, usdHigh);
     readNumber(item, 1, 3, usdLow);
     readNumber(item, 4, 1, icbcUsdOpen);
-    dateTime(item, 2, 0, bocTime);
+    dateTime(item, 2, 0, bocDate, bocTime);
     readNumber(item, 2, 1, bocCny);
     readNumber(item, 2, 2, bocUsd);
     readNumber(item, 4, 2, bocCnyOpen);
     readNumber(item, 4, 3, bocUsdOpen);
     if (const auto s = item(3, 0))
-        if (const auto t = vt::toDateTime(*s)) ccbTime = dateTimeText(*t);
+        if (const auto& t = ccbDate.read(*s)) ccbTime = dateTimeText(*t);
     readNumber(item, 3, 1, ccb95);
     readNumber(item, 3, 2, ccb99);
     readNumber(item, 4, 4, ccb95Open);
     readNumber(item, 4, 5, ccb99Open);
-    dateTime(item, 5, 0, guojiTime);
+    dateTime(item, 5, 0, guojiDate, guojiTime);
     readNumber(item, 5, 1, guojiCny);
     readNumber(item, 5, 2, guojiUsd);
     deriveInternational();

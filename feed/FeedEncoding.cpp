@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace feedenc {
 
 namespace {
@@ -26,12 +30,32 @@ constexpr std::array<uint8_t, 256> sixBitValues() {
 }
 constexpr std::array<uint8_t, 256> sixBits = sixBitValues();
 
+// The six bits of a character already in their place of a group's 24 bits, one table per position.
+struct GroupTables {
+    uint32_t at[4][256];
+};
+constexpr GroupTables groupTables() {
+    GroupTables g{};
+    for (int c = 0; c < 256; ++c)
+        for (int k = 0; k < 4; ++k)
+            g.at[k][c] = uint32_t(sixBits[size_t(c)]) << (18 - 6 * k);
+    return g;
+}
+constexpr GroupTables groups = groupTables();
+
 inline void decodeGroup(const uint8_t group[4], uint8_t* three) {
-    const unsigned v0 = sixBits[group[0]], v1 = sixBits[group[1]], v2 = sixBits[group[2]],
-                   v3 = sixBits[group[3]];
-    three[0] = uint8_t(v0 * 4 + (v1 & 0x30) / 16);
-    three[1] = uint8_t((v1 & 0x0F) * 16 + (v2 & 0x3C) / 4);
-    three[2] = uint8_t(((v2 * 64) & 0xFF) | (v3 & 0x3F));
+    const uint32_t v =
+        groups.at[0][group[0]] | groups.at[1][group[1]] | groups.at[2][group[2]] | groups.at[3][group[3]];
+    three[0] = uint8_t(v >> 16);
+    three[1] = uint8_t(v >> 8);
+    three[2] = uint8_t(v);
+}
+
+// The shift addend added to each of eight bytes at once, every byte wrapping on its own.
+inline uint64_t shiftEight(uint64_t x) {
+    constexpr uint64_t high = 0x8080808080808080ULL;
+    constexpr uint64_t addend = 0x0101010101010101ULL * uint64_t(shiftAddend);
+    return ((x & ~high) + addend) ^ (x & high);
 }
 
 } // namespace
@@ -61,28 +85,42 @@ std::optional<QString> Base64Decode(QByteArrayView text) {
 QString BytesToText(QByteArrayView bytes) {
     QString text;
     text.resize(bytes.size());
-    QChar* out = text.data();
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype used = 0;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        // Runs of eight ASCII bytes (most of a feed) widen without a test per byte.
+    for (qsizetype i = 0; i < n;) {
+        // Runs of ASCII bytes (most of a feed) widen without a test per byte.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            if (_mm_movemask_epi8(v) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used + 8), _mm_unpackhi_epi8(v, zero));
+            used += 16;
+            i += 16;
+        }
+#endif
         while (i + 8 <= n) {
             uint64_t eight;
             std::memcpy(&eight, b + i, 8);
             if (eight & 0x8080808080808080ULL) break;
             for (int k = 0; k < 8; ++k)
-                out[used + k] = QChar(char16_t(b[i + k]));
+                out[used + k] = char16_t(b[i + k]);
             used += 8;
             i += 8;
         }
-        if (i >= n) break;
-        if (b[i] >= 0x80) {
-            // A lead byte at the very end has no partner: it stands for itself as unreadable.
-            out[used++] = i + 1 < n ? QChar(gbk::pairToChar(b[i], b[i + 1])) : QChar(u'\uFFFD');
-            ++i;
-        } else {
-            out[used++] = QChar(char16_t(b[i]));
+        // Then byte by byte up to the next run.
+        const qsizetype stop = std::min(n, i + 8);
+        while (i < stop) {
+            if (b[i] >= 0x80) {
+                // A lead byte at the very end has no partner: it stands for itself as unreadable.
+                out[used++] = i + 1 < n ? gbk::pairToChar(b[i], b[i + 1]) : u'\uFFFD';
+                i += 2;
+            } else {
+                out[used++] = char16_t(b[i++]);
+            }
         }
     }
     text.truncate(used);
@@ -91,7 +129,7 @@ QString BytesToText(QByteArrayView bytes) {
 
 std::optional<QString> decode(QByteArrayView body) {
     // Steps 1 to 3 in one pass from the end: drop CR LF pairs, shift, reverse. Line feeds are rare:
-    // the runs between them are reversed whole.
+    // the runs between them are reversed whole, eight bytes at a time.
     QVarLengthArray<char, 4096> text(body.size());
     char* out = text.data();
     const char* const in = body.data();
@@ -99,8 +137,15 @@ std::optional<QString> decode(QByteArrayView body) {
     while (end > 0) {
         const auto* lf = static_cast<const char*>(memrchr(in, '\n', size_t(end)));
         const qsizetype runStart = lf ? lf - in + 1 : 0;
-        for (qsizetype i = end - 1; i >= runStart; --i)
-            *out++ = char(uint8_t(uint8_t(in[i]) + shiftAddend));
+        qsizetype i = end;
+        for (; i - 8 >= runStart; i -= 8, out += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, in + i - 8, 8);
+            eight = shiftEight(__builtin_bswap64(eight));
+            std::memcpy(out, &eight, 8);
+        }
+        while (i > runStart)
+            *out++ = char(uint8_t(uint8_t(in[--i]) + shiftAddend));
         if (!lf) break;
         const qsizetype at = runStart - 1;
         if (at > 0 && in[at - 1] == '\r') {
@@ -131,10 +176,24 @@ Items::Items(QStringView text) {
     const char16_t* const d = text.utf16();
     const qsizetype n = text.size();
     qsizetype itemStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i];
-        if (c != u'|' && c != u'\r') continue;
-        if (c == u'|') {
+    qsizetype i = 0;
+    while (true) {
+        // To the next "|" or CR.
+#if defined(__SSE2__)
+        const __m128i bar = _mm_set1_epi16(short(u'|')), cr = _mm_set1_epi16(short(u'\r'));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, bar), _mm_cmpeq_epi16(v, cr)));
+            if (hits != 0) {
+                i += __builtin_ctz(unsigned(hits)) / 2;
+                break;
+            }
+        }
+#endif
+        while (i < n && d[i] != u'|' && d[i] != u'\r')
+            ++i;
+        if (i >= n) break;
+        if (d[i] == u'|') {
             m_items.append(text.sliced(itemStart, i - itemStart));
             itemStart = i + 1;
         } else if (i + 1 < n && d[i + 1] == u'\n') { // a lone CR is text
@@ -142,18 +201,10 @@ Items::Items(QStringView text) {
             m_lineStarts.append(m_items.size());
             itemStart = ++i + 1;
         }
+        ++i;
     }
     m_items.append(text.sliced(itemStart));
     m_lineStarts.append(m_items.size());
-}
-
-qsizetype Items::itemCount(qsizetype line) const {
-    return line < 0 || line >= lineCount() ? 0 : m_lineStarts[line + 1] - m_lineStarts[line];
-}
-
-std::optional<QStringView> Items::item(qsizetype line, qsizetype index) const {
-    if (index < 0 || index >= itemCount(line)) return std::nullopt;
-    return m_items[m_lineStarts[line] + index];
 }
 
 QByteArray encode(const QString& plain) {

@@ -54,9 +54,14 @@ class Items {
 public:
     explicit Items(QStringView text);
     qsizetype lineCount() const { return m_lineStarts.size() - 1; }
-    qsizetype itemCount(qsizetype line) const;
+    qsizetype itemCount(qsizetype line) const {
+        return line < 0 || line >= lineCount() ? 0 : m_lineStarts[line + 1] - m_lineStarts[line];
+    }
     // Item `index` of line `line`; nothing when the feed has no such item.
-    std::optional<QStringView> item(qsizetype line, qsizetype index) const;
+    std::optional<QStringView> item(qsizetype line, qsizetype index) const {
+        if (index < 0 || index >= itemCount(line)) return std::nullopt;
+        return m_items[m_lineStarts[line] + index];
+    }
 
 private:
     QVarLengthArray<QStringView, 256> m_items;

@@ -3,9 +3,31 @@
 #include "feed/FeedEncoding.h"
 #include "feed/InstrumentFeed.h"
 #include "runtime/Pubstr.h"
+#include "runtime/ValueText.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// "[sign] digits [. digits]" with one to fifteen digits: a text that formats as the number it reads as.
+bool shortPlain(const QString& t) {
+    qsizetype i = 0, digits = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= u'0' && t[i] <= u'9') {
+            ++digits;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits >= 1 && digits <= 15;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
@@ -31,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : instrumentfeed::redrawOrder) {
         const Pubstr::InstrumentQuote* q = Pubstr::instrumentQuote(QLatin1String(row.code));
         if (!q) std::abort();
+        for (const QString* field : {&q->price, &q->change, &q->changePct, &q->high, &q->low})
+            if (shortPlain(*field))
+                for (const char* pattern : {"0.00", "0.00%"})
+                    if (vt::formatText(*field, QLatin1String(pattern)) !=
+                        vt::format(*vt::toNumber(*field), QLatin1String(pattern)))
+                        std::abort();
         const auto t = instrumentfeed::barTexts(*q, row.style);
         if (t.picture != 0 && t.picture != 108 && t.picture != 109 && t.picture != 110) std::abort();
     }

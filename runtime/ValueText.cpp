@@ -185,6 +185,8 @@ QString format(double value, const QString& pattern) {
 
 namespace {
 
+bool appendShortPlain(QString& out, QStringView text, const Pattern& p);
+
 // The decimal of a plain number text, scaled for the pattern; false for any other text.
 bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
     if (!plainDecimal(beforeZero(text), d)) return false;
@@ -196,14 +198,86 @@ bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
 
 QString formatText(const QString& text, const QString& pattern) {
     const Pattern p = patternOf(pattern);
+    QString out;
+    if (appendShortPlain(out, text, p)) return out;
     Decimal d;
     if (plainFor(text, p, d)) return fixedText(d, p.decimals, p.percent);
     const auto n = toNumber(text);
     return n ? format(*n, pattern) : text;
 }
 
+namespace {
+
+// The short way for the texts a feed sends: "[sign] digits [. digits]" with at most 15 digits in all,
+// nothing else. Such a text is its own 15-digit decimal, so it is rounded as written. False for any
+// other text, which takes the long way.
+bool appendShortPlain(QString& out, QStringView text, const Pattern& p) {
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    bool negative = false;
+    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
+    auto isDigit = [](char16_t c) { return unsigned(c) - u'0' < 10u; };
+    const char16_t* const wholeBegin = at;
+    while (at != end && isDigit(*at))
+        ++at;
+    const char16_t* const wholeEnd = at;
+    const char16_t* fraction = at;
+    if (at != end && *at == u'.') {
+        fraction = ++at;
+        while (at != end && isDigit(*at))
+            ++at;
+    }
+    const char16_t* const fractionEnd = at;
+    const qsizetype digitCount = (wholeEnd - wholeBegin) + (fractionEnd - fraction);
+    if (at != end || digitCount == 0 || digitCount > 15 || p.decimals > 15) return false;
+    // d[0] takes a carry; then the whole part (two more digits for a percentage) and the places kept.
+    char d[40];
+    int k = 0;
+    d[k++] = '0';
+    for (const char16_t* w = wholeBegin; w != wholeEnd; ++w)
+        d[k++] = char(*w);
+    auto nextPlace = [&] { return fraction != fractionEnd ? char(*fraction++) : '0'; };
+    if (p.percent) {
+        d[k++] = nextPlace();
+        d[k++] = nextPlace();
+    }
+    const int point = k;
+    for (int j = 0; j < p.decimals; ++j)
+        d[k++] = nextPlace();
+    // Halves away from zero: the first place dropped decides.
+    if (nextPlace() >= '5') {
+        int j = k - 1;
+        while (d[j] == '9')
+            d[j--] = '0';
+        ++d[j];
+    }
+    // Leading zeros of the whole part go, one digit stays.
+    int first = 0;
+    while (first < point - 1 && d[first] == '0')
+        ++first;
+    bool allZero = true;
+    for (int j = first; j < k && allZero; ++j)
+        allZero = d[j] == '0';
+    char16_t o[48];
+    int n = 0;
+    if (negative && !allZero) o[n++] = u'-';
+    for (int j = first; j < point; ++j)
+        o[n++] = char16_t(d[j]);
+    if (p.decimals > 0) {
+        o[n++] = u'.';
+        for (int j = point; j < k; ++j)
+            o[n++] = char16_t(d[j]);
+    }
+    if (p.percent) o[n++] = u'%';
+    out.append(reinterpret_cast<const QChar*>(o), n);
+    return true;
+}
+
+} // namespace
+
 void appendFormattedText(QString& out, const QString& text, const QString& pattern) {
     const Pattern p = patternOf(pattern);
+    if (appendShortPlain(out, text, p)) return;
     Decimal d;
     if (plainFor(text, p, d))
         appendFixed(out, d, p.decimals, p.percent);
