@@ -288,6 +288,36 @@ void appendFormattedText(QString& out, const QString& text, const QString& patte
 QString numberText(double value) {
     if (!std::isfinite(value)) return QStringLiteral("0");
     if (value == 0.0) return QStringLiteral("0");
+    // Prices: a value that is the double nearest to a decimal of at most ten whole digits and four
+    // places reads as that decimal at 15 significant digits (a double is closer to it than half a unit
+    // of the fifteenth digit), so it is written from its whole number of ten-thousandths.
+    if (std::fabs(value) < 1e10) {
+        const long long tenThousandths = std::llround(value * 10000.0);
+        if (double(tenThousandths) / 10000.0 == value) {
+            unsigned long long rest = tenThousandths < 0 ? 0ULL - (unsigned long long)(tenThousandths)
+                                                         : (unsigned long long)(tenThousandths);
+            char16_t digits[24];
+            int n = 0;
+            for (int place = 0; place < 4; ++place, rest /= 10)
+                digits[n++] = char16_t(u'0' + rest % 10);
+            digits[n++] = u'.';
+            do {
+                digits[n++] = char16_t(u'0' + rest % 10);
+                rest /= 10;
+            } while (rest != 0);
+            // Trailing zeros of the places go, and the point with them when none is left.
+            int from = 0;
+            while (from < 4 && digits[from] == u'0')
+                ++from;
+            if (from == 4) ++from;
+            if (tenThousandths < 0) digits[n++] = u'-';
+            QString out(n - from, Qt::Uninitialized);
+            char16_t* o = reinterpret_cast<char16_t*>(out.data());
+            for (int k = n - 1; k >= from; --k)
+                *o++ = digits[k];
+            return out;
+        }
+    }
     // As printf's "%.15g".
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 class TstValueText : public QObject {
     Q_OBJECT
@@ -109,6 +110,32 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(vt::numberText(value), expected);
+    }
+
+    // Prices are written without the general conversion: the same text as the 15-digit general form,
+    // also at the edges of that path (ten whole digits, four places, values just off a decimal).
+    void numberTextOfPrices() {
+        QList<double> values = {
+            0.5,      -0.5,      0.0001,  -0.0001, 1e-5,  123.45, 9999999999.9999, -9999999999.9999,   1e10,
+            1e10 - 1, 0.1 + 0.2, 219.495, 1098.5,  -37.4, 100.0,  1234567.1234,    0.30000000000000004};
+        QRandomGenerator rng(11);
+        for (int k = 0; k < 5000; ++k) {
+            const long long whole =
+                rng.bounded(2) ? rng.bounded(100000) : qint64(rng.generate64() % 10000000000ULL);
+            const int places = int(rng.bounded(5));
+            long long scaled = whole;
+            for (int p = 0; p < places; ++p)
+                scaled = scaled * 10 + rng.bounded(10);
+            double v = double(scaled);
+            for (int p = 0; p < places; ++p)
+                v /= 10.0;
+            values << (rng.bounded(2) ? -v : v) << std::nextafter(v, 1e300);
+        }
+        for (double v : values) {
+            if (v == 0.0) continue;
+            QString expected = QString::number(v, 'g', 15);
+            if (!expected.contains(u'e')) QCOMPARE(vt::numberText(v), expected);
+        }
     }
 
     void reading_data() {
