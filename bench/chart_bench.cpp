@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     const double chartOurs = bestMs([&] {
         TChart chart;
         chart.resize(chartSize);
+        chart.viewport(); // the drawing is made as when the chart first shows
         chart.addSeries(TChart::kindLine);
         chart.addPoints(0, xy, TChart::clNone);
         chart.setLeftAutomatic(false);

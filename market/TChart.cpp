@@ -2,37 +2,44 @@
 
 #include "market/TChartImpl.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QGraphicsLineItem>
-#include <QMouseEvent>
-#include <QTimer>
-#include <QToolTip>
-#include <QVBoxLayout>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
+#include <QDir>
+#include <QLibrary>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 QColor colourFromBgr(quint32 bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return tchart::bgrColour(bgr);
 }
 
 namespace {
 
 // Colours the chart gives new series, by series number (0x00BBGGRR).
 constexpr quint32 defaultColours[] = {0xDF9F20, 0x53CA99, 0x25A6F6, 0xD55F6D, 0x3E59BF};
-constexpr quint32 cursorColour = 0x804000;
 // Points of one run at the most: a live point makes Qt Charts lay out the run it ends, so a short
 // last run keeps the tick's cost apart from the number of points in view.
 constexpr int runLength = 96;
 
-bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const QPointF& p, const QPointF& q) { return p.x() == q.x() && p.y() == q.y(); });
+// The chart module: next to the program first, then where the build put it. Loaded once, by the
+// first chart that shows; null (with a warning) when it cannot be loaded.
+TChartSceneCreate sceneFactory() {
+    static const TChartSceneCreate create = []() -> TChartSceneCreate {
+        QStringList dirs{QCoreApplication::applicationDirPath()};
+#ifdef VARNELO_CHART_MODULE_DIR
+        dirs << QStringLiteral(VARNELO_CHART_MODULE_DIR);
+#endif
+        QString error;
+        for (const QString& dir : dirs) {
+            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_chart")));
+            if (auto fn = reinterpret_cast<TChartSceneCreate>(module.resolve("varnelo_chart_create")))
+                return fn;
+            error += module.errorString() + QLatin1Char(' ');
+        }
+        qWarning("The chart module could not be loaded, charts stay blank: %s", qPrintable(error));
+        return nullptr;
+    }();
+    return create;
 }
 
 } // namespace
@@ -79,40 +86,12 @@ void SeriesData::append(const QPointF* p, qsizetype count, quint32 colour) {
 
 using tchart::SeriesData;
 
-QPen TChart::Impl::penFor(const SeriesData& s, quint32 colour) const {
-    QPen pen(colourFromBgr(colour));
-    pen.setWidth(s.penWidth);
-    return pen;
-}
-
-void TChart::Impl::dropRuns(SeriesData& s) {
-    for (QLineSeries* run : s.runs) {
-        chart->removeSeries(run);
-        delete run;
-    }
-    s.runs.clear();
-    s.runColours.clear();
-    s.runPoints.clear();
-    s.kept.clear();
-}
-
-QLineSeries* TChart::Impl::newRun(SeriesData& s, quint32 colour) {
-    auto* run = new QLineSeries;
-    run->setPen(penFor(s, colour));
-    run->setPointsVisible(false);
-    chart->addSeries(run);
-    run->attachAxis(xAxis);
-    run->attachAxis(yAxis);
-    s.runs.append(run);
-    s.runColours.append(colour);
-    return run;
-}
-
-// Hands Qt Charts the points of a series that the x range shows, with the neighbours that carry a
-// segment into view, split into runs of one colour. Over the leading points in time order the
-// range is found by bisection; the points after them, if any, are looked at one by one. Only the
-// runs whose points changed are handed over again.
-void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
+// Finds the points of a series that the x range shows, with the neighbours that carry a segment
+// into view. Over the leading points in time order the range is found by bisection; the points
+// after them, if any, are looked at one by one. With a scene, the points in view go to it split
+// into runs of one colour; the scene hands Qt Charts only the runs whose points changed.
+void TChart::Impl::syncSeries(int index, double xMin, double xMax) {
+    SeriesData& s = *series[size_t(index)];
     const QPointF* p = s.points.constData();
     const int n = int(s.points.size());
     const int m = s.sortedPrefix;
@@ -141,6 +120,7 @@ void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
     }
     for (int k = m; k < n; ++k)
         if (keep(k)) kept.append(k);
+    if (!scene) return;
 
     QList<QList<QPointF>> batches;
     QList<quint32> colours;
@@ -156,26 +136,7 @@ void TChart::Impl::syncSeries(SeriesData& s, double xMin, double xMax) {
         batches.last().append(p[k]);
         prev = k;
     }
-    while (s.runs.size() > batches.size()) {
-        QLineSeries* run = s.runs.takeLast();
-        s.runColours.removeLast();
-        chart->removeSeries(run);
-        delete run;
-    }
-    for (int i = 0; i < batches.size(); ++i) {
-        QLineSeries* run = i < s.runs.size() ? s.runs[i] : newRun(s, colours[i]);
-        if (s.runColours[i] != colours[i] || run->pen().width() != s.penWidth) {
-            s.runColours[i] = colours[i];
-            run->setPen(penFor(s, colours[i]));
-        }
-        // A live point that lands outside the view leaves the runs as they were: hand over nothing.
-        if (s.runPoints.size() <= i) s.runPoints.resize(i + 1);
-        if (!samePoints(s.runPoints[i], batches[i])) {
-            s.runPoints[i] = batches[i];
-            run->replace(batches[i]);
-        }
-    }
-    s.runPoints.resize(batches.size());
+    scene->setRuns(index, batches, colours, s.penWidth);
 }
 
 // Index range [first, last) of the page in view.
@@ -241,85 +202,59 @@ tchart::Ranges TChart::Impl::shownRanges() const {
     return r;
 }
 
-tchart::Ranges TChart::Impl::syncAxes() {
-    const tchart::Ranges r = shownRanges();
-    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(r.xMin)),
-                    QDateTime::fromMSecsSinceEpoch(qint64(r.xMax)));
-    yAxis->setRange(r.yMin, r.yMax);
+tchart::Ranges TChart::Impl::axisRanges() const {
+    if (scene) return scene->axisRanges();
+    tchart::Ranges r = shownRanges();
+    r.xMin = double(qint64(r.xMin));
+    r.xMax = double(qint64(r.xMax));
     return r;
 }
 
 TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
-    d->chart = new QChart;
-    d->chart->legend()->hide();
-    d->chart->setBackgroundBrush(Qt::white);
-    d->chart->setPlotAreaBackgroundBrush(QColor(0xF4, 0xF6, 0xFA));
-    d->chart->setPlotAreaBackgroundVisible(true);
-    d->chart->setMargins(QMargins(4, 4, 4, 4));
-    QFont titleFont(QStringLiteral("黑体"));
-    titleFont.setPixelSize(20);
-    d->chart->setTitleFont(titleFont);
-    d->chart->setTitleBrush(colourFromBgr(d->headerColour));
-
-    QFont labelFont;
-    labelFont.setPixelSize(12);
-    labelFont.setBold(true);
-    d->xAxis = new QDateTimeAxis;
-    d->xAxis->setFormat(QStringLiteral("MM-dd hh:mm"));
-    d->xAxis->setLabelsFont(labelFont);
-    d->xAxis->setTickCount(7);
-    d->yAxis = new QValueAxis;
-    d->yAxis->setLabelFormat(QStringLiteral("%.2f"));
-    d->yAxis->setLabelsFont(labelFont);
-    d->chart->addAxis(d->xAxis, Qt::AlignBottom);
-    d->chart->addAxis(d->yAxis, Qt::AlignLeft);
-    d->anchor = new QLineSeries;
-    d->chart->addSeries(d->anchor);
-    d->anchor->attachAxis(d->xAxis);
-    d->anchor->attachAxis(d->yAxis);
-
-    d->view = new tchart::ChartView(d->chart, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->view);
-
-    d->cursor = new QGraphicsLineItem(d->chart);
-    d->cursor->setPen(QPen(colourFromBgr(cursorColour), 1));
-    d->cursor->setZValue(1000);
-    d->cursor->hide();
-
-    d->zoomFrame = new QGraphicsRectItem(d->chart);
-    d->zoomFrame->setPen(QPen(Qt::black, 1, Qt::DashLine));
-    d->zoomFrame->setZValue(1001);
-    d->zoomFrame->hide();
-    d->pageNumber = new QGraphicsSimpleTextItem(d->chart);
-    d->pageNumber->setZValue(1001);
-    d->pageNumber->hide();
     setUpTools();
-
     d->syncTimer.setSingleShot(true);
     d->syncTimer.setInterval(0);
     connect(&d->syncTimer, &QTimer::timeout, this, &TChart::sync);
-    scheduleSync();
 }
 
 TChart::~TChart() = default;
 
+bool TChart::ensureScene() {
+    if (d->scene) return true;
+    const TChartSceneCreate create = sceneFactory();
+    if (!create) return false;
+    d->scene.reset(create(this));
+    tchart::Scene& scene = *d->scene;
+    QWidget* view = scene.view();
+    view->setGeometry(rect());
+    // Under the labels and pictures that the window lays over the chart.
+    view->lower();
+    view->show();
+    scene.setTitle(d->title);
+    scene.setTitleColour(d->headerColour);
+    connectTools();
+    sync();
+    return true;
+}
+
+void TChart::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ensureScene();
+}
+
 void TChart::scheduleSync() {
-    if (!d->syncTimer.isActive()) d->syncTimer.start();
+    // Nothing is drawn before the scene is made; it takes everything from the storage then.
+    if (d->scene && !d->syncTimer.isActive()) d->syncTimer.start();
 }
 
 void TChart::sync() {
     d->syncTimer.stop();
-    const tchart::Ranges r = d->syncAxes();
-    for (auto& s : d->series)
-        d->syncSeries(*s, r.xMin, r.xMax);
-    d->pageNumber->setVisible(d->pageNumberActive);
-    if (d->pageNumberActive) {
-        d->pageNumber->setText(pageNumberText());
-        const QRectF plot = d->chart->plotArea();
-        d->pageNumber->setPos(plot.right() - d->pageNumber->boundingRect().width() - 4, plot.top() + 2);
-    }
+    if (!d->scene) return;
+    const tchart::Ranges r = d->shownRanges();
+    d->scene->setRanges(r);
+    for (int i = 0; i < int(d->series.size()); ++i)
+        d->syncSeries(i, r.xMin, r.xMax);
+    d->scene->showPageNumber(d->pageNumberActive, d->pageNumberActive ? pageNumberText() : QString());
 }
 
 int TChart::seriesCount() const {
@@ -335,9 +270,8 @@ void TChart::addSeries(int kind) {
 }
 
 void TChart::removeSeries(int index) {
-    SeriesData* s = d->at(index);
-    if (!s) return;
-    d->dropRuns(*s);
+    if (!d->at(index)) return;
+    if (d->scene) d->scene->removeSeries(index);
     d->series.erase(d->series.begin() + index);
     scheduleSync();
 }
@@ -358,10 +292,9 @@ bool TChart::xDateTime(int index) const {
 
 void TChart::setPenWidth(int index, int width) {
     SeriesData* s = d->at(index);
-    if (!s) return;
+    if (!s || s->penWidth == width) return;
     s->penWidth = width;
-    for (int r = 0; r < s->runs.size(); ++r)
-        s->runs[r]->setPen(d->penFor(*s, s->runColours[r]));
+    scheduleSync();
 }
 
 int TChart::penWidth(int index) const {
@@ -438,29 +371,36 @@ double TChart::yMinimum(int index) const {
 }
 
 double TChart::xScreenToValue(int index, int x) {
+    if (!ensureScene()) {
+        // No drawing: the x range shown spread over the control's width.
+        const tchart::Ranges r = d->axisRanges();
+        return width() > 0 ? r.xMin + (r.xMax - r.xMin) * x / width() : r.xMin;
+    }
     sync();
-    const QPointF inChart = d->chart->mapFromScene(d->view->mapToScene(QPoint(x, 0)));
-    return d->chart->mapToValue(inChart, d->anchor).x();
+    return d->scene->mapToValue(d->scene->fromView(QPoint(x, 0))).x();
 }
 
 QPoint TChart::valueToScreen(int index, const QPointF& value) {
+    if (!ensureScene()) return QPoint();
     sync();
-    const QPointF inChart = d->chart->mapToPosition(value, d->anchor);
-    return d->view->mapFromScene(d->chart->mapToScene(inChart));
+    return d->scene->toView(d->scene->mapToPosition(value));
 }
 
 QWidget* TChart::viewport() const {
-    return d->view->viewport();
+    // The scene is part of the control's look, made on first need even from a const caller.
+    auto* self = const_cast<TChart*>(this);
+    return self->ensureScene() ? d->scene->viewport() : self;
 }
 
 QString TChart::headerText() const {
-    return d->chart->title().section(QLatin1Char('\n'), 0, 0);
+    return d->title.section(QLatin1Char('\n'), 0, 0);
 }
 
 void TChart::setHeaderText(const QString& text) {
-    QStringList lines = d->chart->title().split(QLatin1Char('\n'));
+    QStringList lines = d->title.split(QLatin1Char('\n'));
     lines[0] = text;
-    d->chart->setTitle(lines.join(QLatin1Char('\n')));
+    d->title = lines.join(QLatin1Char('\n'));
+    if (d->scene) d->scene->setTitle(d->title);
 }
 
 quint32 TChart::headerColour() const {
@@ -469,7 +409,7 @@ quint32 TChart::headerColour() const {
 
 void TChart::setHeaderColour(quint32 colour) {
     d->headerColour = colour;
-    d->chart->setTitleBrush(colourFromBgr(colour));
+    if (d->scene) d->scene->setTitleColour(colour);
 }
 
 void TChart::setLeftAutomatic(bool on) {
@@ -523,22 +463,22 @@ void TChart::setCurrentPage(int page) {
 
 double TChart::bottomMinimum() {
     sync();
-    return double(d->xAxis->min().toMSecsSinceEpoch());
+    return d->axisRanges().xMin;
 }
 
 double TChart::bottomMaximum() {
     sync();
-    return double(d->xAxis->max().toMSecsSinceEpoch());
+    return d->axisRanges().xMax;
 }
 
 double TChart::shownLeftMinimum() {
     sync();
-    return d->yAxis->min();
+    return d->axisRanges().yMin;
 }
 
 double TChart::shownLeftMaximum() {
     sync();
-    return d->yAxis->max();
+    return d->axisRanges().yMax;
 }
 
 void TChart::setClosing(bool on) {
@@ -547,12 +487,19 @@ void TChart::setClosing(bool on) {
 
 int TChart::drawnPointCount(int index) {
     sync();
-    const SeriesData* s = d->at(index);
-    return s ? int(s->kept.size()) : 0;
+    if (!d->at(index)) return 0;
+    if (!d->scene) {
+        // Not drawn yet: the points the chart draws once it shows.
+        const tchart::Ranges r = d->shownRanges();
+        d->syncSeries(index, r.xMin, r.xMax);
+    }
+    return int(d->at(index)->kept.size());
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    d->cursor->hide();
+    if (!d->scene) return;
+    d->scene->view()->setGeometry(rect());
+    d->scene->showCursor(false);
     scheduleSync();
 }

@@ -7,8 +7,13 @@
 // least ZoomMinimumPixels each way, animated), undo it by dragging back (up or
 // to the left), and pan horizontally with the right button; the code's next
 // page or left-axis bounds end the user's view. A page-number display, off
-// unless switched on, reads "第 n 页共 m". Only the TChart files include Qt
-// Charts.
+// unless switched on, reads "第 n 页共 m".
+//
+// The control keeps its series, points, axis bounds and pages in its own
+// storage, which every call here reads and writes while the chart is hidden.
+// The drawing over Qt Charts (TChartScene.h) is a module of its own, loaded and
+// built from that storage when the chart first shows, or when a caller first
+// asks for screen positions or the viewport.
 //
 // Points are kept here and handed to Qt Charts in bulk after the caller's
 // statements have run (or at once by setClosing()), so adding points one by one
@@ -107,7 +112,7 @@ public:
     // Hands every pending change to the chart at once.
     void setClosing(bool on);
 
-    // The points held by Qt Charts for a series (drawn segments), for tests and benchmarks.
+    // The points of a series in view, which the chart draws (as segments), for tests and benchmarks.
     int drawnPointCount(int index);
 
 Q_SIGNALS:
@@ -116,13 +121,18 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Impl;
     friend struct Impl;
+    // Builds the scene from the storage, once; false when the chart module cannot be loaded.
+    bool ensureScene();
     void scheduleSync();
     void sync();
+    // The zoom animation, and the mouse handling on the scene once it is made.
     void setUpTools();
+    void connectTools();
     void zoomTo(double xMin, double xMax, double yMin, double yMax);
     std::unique_ptr<Impl> d;
 };

@@ -1,21 +1,15 @@
 #pragma once
-// The chart control's inside, shared by its two source files: TChart.cpp (series, points, axes
-// and the hand-over to Qt Charts) and TChartTools.cpp (the mouse: cursor line, tip, zoom, panning,
-// and the page number).
+// The chart control's inside, shared by its two source files: TChart.cpp (series, points, axes,
+// pages and the hand-over to the scene) and TChartTools.cpp (the mouse: cursor line, tip, zoom,
+// panning, and the page number). Everything here is plain storage; the drawing is the scene's
+// (TChartScene.h), made when the chart first shows.
 
 #include "market/TChart.h"
+#include "market/TChartScene.h"
 
-#include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
-#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tchart {
@@ -31,11 +25,7 @@ struct SeriesData {
     // (the live points of a week chart come in time order, so this is most of a series).
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     int sortedPrefix = 0;
-    // What Qt Charts holds: the points in view, as runs of segments of one colour each.
-    QList<QLineSeries*> runs;
-    QList<quint32> runColours;
-    QList<QList<QPointF>> runPoints; // what each run was handed
-    QVector<int> kept;               // indexes of the points handed to the runs, ascending
+    QVector<int> kept; // indexes of the points in view (drawn), ascending
 
     quint32 colourOf(int i) const {
         const quint32 own = colours[i];
@@ -45,35 +35,14 @@ struct SeriesData {
     void append(const QPointF* p, qsizetype count, quint32 colour);
 };
 
-// A value range of the two axes.
-struct Ranges {
-    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-};
-
-class ChartView : public QChartView {
-public:
-    explicit ChartView(QChart* chart, QWidget* parent);
-    std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 } // namespace tchart
 
 struct TChart::Impl {
-    QChart* chart = nullptr;
-    tchart::ChartView* view = nullptr;
-    QDateTimeAxis* xAxis = nullptr;
-    QValueAxis* yAxis = nullptr;
-    QLineSeries* anchor = nullptr; // empty series that carries the axes' scale
-    QGraphicsLineItem* cursor = nullptr;
-    QGraphicsRectItem* zoomFrame = nullptr;
-    QGraphicsSimpleTextItem* pageNumber = nullptr;
+    // The drawing: null until the chart first shows (or a caller needs screen positions).
+    std::unique_ptr<tchart::Scene> scene;
     std::vector<std::unique_ptr<tchart::SeriesData>> series;
     QTimer syncTimer;
+    QString title;
     quint32 headerColour = 255;
     bool leftAuto = true;
     double leftMax = 1.0;
@@ -97,14 +66,14 @@ struct TChart::Impl {
         return series[size_t(index)].get();
     }
 
-    QPen penFor(const tchart::SeriesData& s, quint32 colour) const;
-    void dropRuns(tchart::SeriesData& s);
-    QLineSeries* newRun(tchart::SeriesData& s, quint32 colour);
-    void syncSeries(tchart::SeriesData& s, double xMin, double xMax);
+    // Works out s.kept for the x range; with a scene, hands the points in view to it.
+    void syncSeries(int index, double xMin, double xMax);
     std::pair<int, int> pageSlice(int count) const;
     // The ranges of the page the code chose, with the left axis as the code set it.
     tchart::Ranges pageRanges() const;
     // The ranges on screen: the page's, or the user's view over it.
     tchart::Ranges shownRanges() const;
-    tchart::Ranges syncAxes();
+    // The ranges the axes show: the scene's axes, or, before there is a scene, the ones they
+    // would get (whole milliseconds on the date-time axis).
+    tchart::Ranges axisRanges() const;
 };

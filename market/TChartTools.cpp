@@ -10,33 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tchart {
-
-ChartView::ChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setMouseTracking(true);
-    setRenderHint(QPainter::Antialiasing, false);
-    setFrameShape(QFrame::NoFrame);
-    setRubberBand(QChartView::NoRubberBand);
-    setContextMenuPolicy(Qt::NoContextMenu);
-}
-
-void ChartView::mousePressEvent(QMouseEvent* event) {
-    if (onPress) onPress(event);
-    QChartView::mousePressEvent(event);
-}
-
-void ChartView::mouseMoveEvent(QMouseEvent* event) {
-    if (onMove) onMove(event);
-    QChartView::mouseMoveEvent(event);
-}
-
-void ChartView::mouseReleaseEvent(QMouseEvent* event) {
-    if (onRelease) onRelease(event);
-    QChartView::mouseReleaseEvent(event);
-}
-
-} // namespace tchart
-
 namespace {
 
 double mix(double a, double b, double t) {
@@ -59,14 +32,15 @@ void TChart::setUpTools() {
                    mix(a.yMax, b.yMax, t)};
         sync();
     });
+}
 
-    auto chartPos = [this](QMouseEvent* event) {
-        return d->chart->mapFromScene(d->view->mapToScene(event->position().toPoint()));
-    };
+void TChart::connectTools() {
+    tchart::Scene* scene = d->scene.get();
+    auto chartPos = [scene](QMouseEvent* event) { return scene->fromView(event->position().toPoint()); };
 
-    d->view->onPress = [this, chartPos](QMouseEvent* event) {
+    scene->onPress = [this, chartPos](QMouseEvent* event) {
         const QPointF at = chartPos(event);
-        if (!d->chart->plotArea().contains(at)) return;
+        if (!d->scene->plotArea().contains(at)) return;
         if (event->button() == Qt::LeftButton) {
             d->drag = Impl::Drag::Zoom;
         } else if (event->button() == Qt::RightButton) {
@@ -79,39 +53,37 @@ void TChart::setUpTools() {
         d->dragStart = at;
     };
 
-    d->view->onRelease = [this, chartPos](QMouseEvent* event) {
+    scene->onRelease = [this, chartPos](QMouseEvent* event) {
         const Impl::Drag drag = d->drag;
         d->drag = Impl::Drag::None;
-        d->zoomFrame->hide();
+        d->scene->showZoomFrame(false);
         if (drag != Impl::Drag::Zoom) return;
         const QPointF at = chartPos(event);
         const double dx = at.x() - d->dragStart.x(), dy = at.y() - d->dragStart.y();
         if (dx >= ZoomMinimumPixels && dy >= ZoomMinimumPixels) {
-            const QRectF frame = QRectF(d->dragStart, at).intersected(d->chart->plotArea());
-            const QPointF topLeft = d->chart->mapToValue(frame.topLeft(), d->anchor);
-            const QPointF bottomRight = d->chart->mapToValue(frame.bottomRight(), d->anchor);
+            const QRectF frame = QRectF(d->dragStart, at).intersected(d->scene->plotArea());
+            const QPointF topLeft = d->scene->mapToValue(frame.topLeft());
+            const QPointF bottomRight = d->scene->mapToValue(frame.bottomRight());
             zoomTo(topLeft.x(), bottomRight.x(), bottomRight.y(), topLeft.y());
         } else if (dx <= -ZoomMinimumPixels || dy <= -ZoomMinimumPixels) {
             undoZoom();
         }
     };
 
-    d->view->onMove = [this, chartPos](QMouseEvent* event) {
+    scene->onMove = [this, chartPos](QMouseEvent* event) {
         if (d->syncTimer.isActive()) sync();
+        tchart::Scene& scene = *d->scene;
         const QPoint pos = event->position().toPoint();
         const QPointF inChart = chartPos(event);
-        const QRectF plot = d->chart->plotArea();
-        if (plot.contains(inChart)) {
-            d->cursor->setLine(inChart.x(), plot.top(), inChart.x(), plot.bottom());
-            d->cursor->show();
-        } else {
-            d->cursor->hide();
-        }
+        const QRectF plot = scene.plotArea();
+        if (plot.contains(inChart))
+            scene.showCursor(true, QLineF(inChart.x(), plot.top(), inChart.x(), plot.bottom()));
+        else
+            scene.showCursor(false);
 
         if (d->drag == Impl::Drag::Zoom) {
             const QRectF frame = QRectF(d->dragStart, inChart).normalized().intersected(plot);
-            d->zoomFrame->setRect(frame);
-            d->zoomFrame->setVisible(frame.width() > 0 || frame.height() > 0);
+            scene.showZoomFrame(frame.width() > 0 || frame.height() > 0, frame);
         } else if (d->drag == Impl::Drag::Pan && plot.width() > 0) {
             // Horizontal only: the x range moves with the mouse, within the main series' extent.
             const tchart::Ranges& from = d->panStart;
@@ -136,7 +108,7 @@ void TChart::setUpTools() {
         bool hit = false;
         for (const auto& s : d->series) {
             for (const int k : s->kept) {
-                const QPointF at = d->chart->mapToPosition(s->points[k], d->anchor);
+                const QPointF at = scene.mapToPosition(s->points[k]);
                 const double dist = std::hypot(at.x() - inChart.x(), at.y() - inChart.y());
                 if (dist < best) {
                     best = dist;
@@ -184,7 +156,7 @@ void TChart::setPageNumberActive(bool on) {
 
 bool TChart::pageNumberShown() {
     sync();
-    return d->pageNumber->isVisible();
+    return d->pageNumberActive;
 }
 
 QString TChart::pageNumberText() {

@@ -55,11 +55,6 @@ StartUI::StartUI() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setObjectName(QStringLiteral("StartUI"));
     setWindowTitle(QStringLiteral("VADERODEVA"));
     setFixedSize(twips::toPx(6825), twips::toPx(3675));
-    m_background = QImage(QStringLiteral(":/design/splash.png"));
-    if (m_background.isNull()) {
-        m_background = QImage(size(), QImage::Format_RGB32);
-        m_background.fill(QColor(0x16, 0x2a, 0x4a));
-    }
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 
     Label1 = new QLabel(QStringLiteral("●"), this);
@@ -134,6 +129,15 @@ void StartUI::hideEvent(QHideEvent*) {
 void StartUI::formUnload(bool&) {}
 
 void StartUI::paintEvent(QPaintEvent*) {
+    // Decoded when first painted: the hidden splash that stays loaded after the bar took over
+    // keeps no picture.
+    if (m_background.isNull()) {
+        m_background = QImage(QStringLiteral(":/design/splash.png"));
+        if (m_background.isNull()) {
+            m_background = QImage(size(), QImage::Format_RGB32);
+            m_background.fill(QColor(0x16, 0x2a, 0x4a));
+        }
+    }
     QPainter p(this);
     p.drawImage(0, 0, m_background);
 }

@@ -11,8 +11,11 @@
 #include "platform/Inet.h"
 #include "runtime/Pubstr.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +29,12 @@ QByteArray weekBody(double base, int lines) {
         body += start.addSecs(120 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + ';' +
                 QByteArray::number(base + (i % 9) * 0.25, 'f', 2) + "\r\n";
     return body;
+}
+
+// Whether Qt Charts is mapped into this process.
+bool chartsMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
 }
 
 QStringList chartRequests(const DataServer& server) {
@@ -73,6 +82,72 @@ private Q_SLOTS:
     void cleanup() {
         windows::unload<Zonghe>();
         QTest::qWait(20);
+    }
+
+    // First in this program: nothing before it has shown a chart.
+    void hiddenWindowBuildsNoChartUntilShown() {
+        // A later load (charts loaded in this run) fills the chart from the local file at once:
+        // three pages of 1.5 minute ticks.
+        Pubstr::chartsLoaded = -1;
+        QVERIFY(weekchart::ensureWeekFiles());
+        const QDateTime start(QDate(2010, 1, 4), QTime(9, 0));
+        QByteArray body;
+        for (int i = 0; i < 1700; ++i)
+            body += start.addSecs(90 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + ';' +
+                    QByteArray::number(230 + (i % 40) * 0.1, 'f', 1) + "\r\n";
+        QVERIFY(writeFile(weekchart::filePath(QStringLiteral("icbccny")), body));
+        QByteArray dini;
+        for (int i = 1600; i < 1700; ++i)
+            dini += start.addSecs(90 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() +
+                    ";76.5\r\n";
+        QVERIFY(writeFile(weekchart::filePath(QStringLiteral("dini")), dini));
+
+        Zonghe* w = windows::get<Zonghe>();
+        TChart* chart = w->TChart1;
+        QVERIFY(!chart->isHidden() && !chart->isVisible());
+        // A live point and an overlay while hidden, as the window's timer and boxes add them.
+        const double live = double(start.addSecs(90 * 1700).toMSecsSinceEpoch());
+        chart->addXY(0, live, 231.0, QString(), 255);
+        w->Check1->setChecked(true);
+        chart->setClosing(true);
+        QTest::qWait(50);
+
+        const int pages = chart->pageCount(), page = chart->currentPage(), series = chart->seriesCount();
+        const int drawn = chart->drawnPointCount(0), overlayDrawn = chart->drawnPointCount(1);
+        const double xMin = chart->bottomMinimum(), xMax = chart->bottomMaximum();
+        const double yMin = chart->shownLeftMinimum(), yMax = chart->shownLeftMaximum();
+        QCOMPARE(pages, 3);
+        QCOMPARE(page, 3);
+        QCOMPARE(series, 2);
+        QCOMPARE(drawn, 1701 - 1440 + 1); // the last page and the segment that leads into it
+        QCOMPARE(overlayDrawn, 100);
+        QCOMPARE(xMax, live);
+        QCOMPARE(yMax, chart->leftMaximum());
+        QCOMPARE(chart->pointCount(0), 1701);
+        QVERIFY(!chart->findChild<QGraphicsView*>());
+        QVERIFY(!chartsMapped());
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* view = chart->findChild<QGraphicsView*>();
+        QVERIFY(view);
+        QVERIFY(chartsMapped());
+        QCOMPARE(view->geometry(), chart->rect());
+        QCOMPARE(chart->viewport(), view->viewport());
+        // The labels the window lays over the chart stay above the drawing.
+        QVERIFY(chart->children().indexOf(view) < chart->children().indexOf(w->Label122));
+        QVERIFY(chart->children().indexOf(view) < chart->children().indexOf(w->Picture1));
+        // The drawing shows what the hidden chart held.
+        QCOMPARE(chart->drawnPointCount(0), drawn);
+        QCOMPARE(chart->drawnPointCount(1), overlayDrawn);
+        QCOMPARE(chart->bottomMinimum(), xMin);
+        QCOMPARE(chart->bottomMaximum(), xMax);
+        QCOMPARE(chart->shownLeftMinimum(), yMin);
+        QCOMPARE(chart->shownLeftMaximum(), yMax);
+        const QPoint at = chart->valueToScreen(0, QPointF(live, 231.0));
+        QVERIFY(chart->rect().contains(at));
+        QVERIFY(std::abs(chart->xScreenToValue(0, at.x()) - live) < 120000.0);
+        w->hide();
     }
 
     void firstLoadFetchesTheTenAndShowsTheChart() {

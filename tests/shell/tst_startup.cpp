@@ -12,6 +12,7 @@
 #include "shell/clsIniOp.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,19 @@ private Q_SLOTS:
         expectHiddenSplash();
         QTRY_VERIFY(m_server.log().contains(QStringLiteral("GET /Count/V16test.html?ver=20091221")));
         QTRY_VERIFY(!windows::isLoaded<CountIP>());
+    }
+
+    // The splash decodes its picture when it paints; the hidden splash that stays keeps none.
+    void splashPaintsItsPicture() {
+        const QImage picture(QStringLiteral(":/design/splash.png"));
+        QVERIFY(!picture.isNull());
+        StartUI* splash = start();
+        const QImage shown = splash->grab().toImage();
+        for (const QPoint at :
+             {QPoint(2, 2), QPoint(splash->width() / 2, 40), QPoint(splash->width() - 3, 3)})
+            QCOMPARE(shown.pixelColor(at), picture.pixelColor(at));
+        waitForBar();
+        expectHiddenSplash();
     }
 
     void skipOnceFlagTakesTheNormalRoad() {
