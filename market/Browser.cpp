@@ -1,8 +1,8 @@
 #include "market/Browser.h"
 
+#include "platform/Module.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QTimer>
 
@@ -34,22 +34,13 @@ void ensureShareContext() {
 
 using CreateView = QWidget* (*)(QWidget* parent);
 
-// The engine module: next to the program first, then where the build put it.
+// The engine module, loaded once by the first browser control.
 CreateView engineFactory() {
     static const CreateView create = []() -> CreateView {
-        QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef VARNELO_BROWSER_MODULE_DIR
-        dirs << QStringLiteral(VARNELO_BROWSER_MODULE_DIR);
-#endif
         ensureShareContext();
-        QString error;
-        for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_browser")));
-            if (auto fn = reinterpret_cast<CreateView>(module.resolve("varnelo_browser_create"))) return fn;
-            error += module.errorString() + QLatin1Char(' ');
-        }
-        qWarning("The browser module could not be loaded, browser windows stay blank: %s", qPrintable(error));
-        return nullptr;
+        QFunctionPointer fn = nullptr;
+        module::load("varnelo_browser", {{"varnelo_browser_create", &fn}}, "browser windows stay blank");
+        return reinterpret_cast<CreateView>(fn);
     }();
     return create;
 }

@@ -1,11 +1,9 @@
 #include "market/TChart.h"
 
 #include "market/TChartImpl.h"
+#include "platform/Module.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QLibrary>
 #include <algorithm>
 #include <cmath>
 
@@ -21,23 +19,12 @@ constexpr quint32 defaultColours[] = {0xDF9F20, 0x53CA99, 0x25A6F6, 0xD55F6D, 0x
 // last run keeps the tick's cost apart from the number of points in view.
 constexpr int runLength = 96;
 
-// The chart module: next to the program first, then where the build put it. Loaded once, by the
-// first chart that shows; null (with a warning) when it cannot be loaded.
+// The chart module, loaded once by the first chart that shows; null when it cannot be loaded.
 TChartSceneCreate sceneFactory() {
-    static const TChartSceneCreate create = []() -> TChartSceneCreate {
-        QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef VARNELO_CHART_MODULE_DIR
-        dirs << QStringLiteral(VARNELO_CHART_MODULE_DIR);
-#endif
-        QString error;
-        for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_chart")));
-            if (auto fn = reinterpret_cast<TChartSceneCreate>(module.resolve("varnelo_chart_create")))
-                return fn;
-            error += module.errorString() + QLatin1Char(' ');
-        }
-        qWarning("The chart module could not be loaded, charts stay blank: %s", qPrintable(error));
-        return nullptr;
+    static const TChartSceneCreate create = [] {
+        QFunctionPointer fn = nullptr;
+        module::load("varnelo_chart", {{"varnelo_chart_create", &fn}}, "charts stay blank");
+        return reinterpret_cast<TChartSceneCreate>(fn);
     }();
     return create;
 }

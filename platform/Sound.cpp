@@ -1,9 +1,8 @@
 #include "platform/Sound.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/Module.h"
+
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace sound {
 
@@ -24,24 +23,13 @@ struct Player {
 
 bool loaded = false;
 
-// The player module: next to the program first, then where the build put it.
+// The player module, loaded by the first sound.
 const Player& player() {
     static const Player p = [] {
-        Player out;
-        QStringList dirs{QCoreApplication::applicationDirPath()};
-#ifdef VARNELO_SOUND_MODULE_DIR
-        dirs << QStringLiteral(VARNELO_SOUND_MODULE_DIR);
-#endif
-        QString error;
-        for (const QString& dir : dirs) {
-            QLibrary module(QDir(dir).filePath(QStringLiteral("varnelo_sound")));
-            out.play = reinterpret_cast<PlayFn>(module.resolve("varnelo_sound_play"));
-            out.close = reinterpret_cast<CloseFn>(module.resolve("varnelo_sound_close"));
-            if (out.play && out.close) return out;
-            error += module.errorString() + QLatin1Char(' ');
-        }
-        qWarning("The sound module could not be loaded, alarms play no sound: %s", qPrintable(error));
-        return Player{};
+        QFunctionPointer play = nullptr, close = nullptr;
+        module::load("varnelo_sound", {{"varnelo_sound_play", &play}, {"varnelo_sound_close", &close}},
+                     "alarms play no sound");
+        return Player{reinterpret_cast<PlayFn>(play), reinterpret_cast<CloseFn>(close)};
     }();
     loaded = true;
     return p;
