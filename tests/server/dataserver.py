@@ -14,7 +14,8 @@ Control (not logged, answered whatever the mode):
     /_control?mode=M           normal | timeout | error | empty | fail, for every data path
     /_control?mode=M&path=P    the same for the one path P only (mode=normal removes it)
     /_control?delay=S          wait S seconds (a fraction is fine) before each reply; with path=P only there
-    /_control?demo=1           the feeds move their prices at every request (demo=0 stops)
+    /_control?demo=1           the feeds move their prices at every request (demo=0 stops); the week
+                               charts are fitted to the feeds' prices and end at the current time
     /_control?price=TEXT       the plain text of /verinfo/price.txt (lines joined by LF or CR LF,
     /_control?info=TEXT        items by "|"; percent-encoded UTF-8), and the same of info.txt
     /_control?clearlog=1       empty the request log
@@ -469,7 +470,60 @@ def route_week_chart(state, path, query, body):
     if not os.path.isfile(file_path):
         return error_reply()
     with open(file_path, "rb") as f:
-        return Reply(body=f.read(), content_type="text/plain")
+        data = f.read()
+    with state.lock:
+        demo = state.demo
+        feeds = state.feeds
+    if demo:
+        data = demo_week_chart(data, name[:-len("week.csv")], feeds, time.time())
+    return Reply(body=data, content_type="text/plain")
+
+
+# Where the demo feeds carry the price of each week chart: (feed, line, item).
+WEEK_CHART_SOURCES = {
+    "icbccny": ("price", 0, 1), "icbcusd": ("price", 1, 1),
+    "boccny": ("price", 2, 1), "bocusd": ("price", 2, 2),
+    "ccb95": ("price", 3, 1), "ccb99": ("price", 3, 2),
+    "guojicny": ("price", 5, 1), "guojiusd": ("price", 5, 2),
+    "dini": ("info", 11, 1), "nymex": ("info", 12, 1),
+}
+
+
+def demo_week_chart(data, code, feeds, now):
+    """A sample week chart fitted to the demo: its prices scaled to end at the feed's price for the
+    code, its times moved to end at the last ten-minute mark before now, so the points the program
+    appends carry it on. Anything that does not read stays as it is."""
+    source = WEEK_CHART_SOURCES.get(code)
+    lines = data.split(b"\r\n")
+    points = []
+    for line in lines:
+        when, _, price = line.decode("ascii", "replace").partition(";")
+        try:
+            points.append((time.mktime(time.strptime(when, "%Y-%m-%d %H:%M:%S")), float(price), price))
+        except ValueError:
+            points.append(None)
+    known = [p for p in points if p]
+    if not known:
+        return data
+    scale = 1.0
+    if source:
+        feed, line, item = source
+        try:
+            target = float(feeds[feed][line][item])
+            if known[-1][1]:
+                scale = target / known[-1][1]
+        except (IndexError, KeyError, ValueError):
+            pass
+    shift = (now - now % 600) - known[-1][0]
+    out = []
+    for line, point in zip(lines, points):
+        if not point:
+            out.append(line)
+            continue
+        when, value, text = point
+        stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(when + shift))
+        out.append(f"{stamp};{value * scale:.{decimals_of(text)}f}".encode("ascii"))
+    return b"\r\n".join(out)
 
 
 # (prefix, handler) pairs, tried in order after ROUTES: chart images join here.
