@@ -185,8 +185,6 @@ QString format(double value, const QString& pattern) {
 
 namespace {
 
-bool appendShortPlain(QString& out, QStringView text, const Pattern& p);
-
 // The decimal of a plain number text, scaled for the pattern; false for any other text.
 bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
     if (!plainDecimal(beforeZero(text), d)) return false;
@@ -197,13 +195,9 @@ bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
 } // namespace
 
 QString formatText(const QString& text, const QString& pattern) {
-    const Pattern p = patternOf(pattern);
     QString out;
-    if (appendShortPlain(out, text, p)) return out;
-    Decimal d;
-    if (plainFor(text, p, d)) return fixedText(d, p.decimals, p.percent);
-    const auto n = toNumber(text);
-    return n ? format(*n, pattern) : text;
+    appendFormattedText(out, text, pattern);
+    return out;
 }
 
 namespace {
@@ -279,10 +273,12 @@ void appendFormattedText(QString& out, const QString& text, const QString& patte
     const Pattern p = patternOf(pattern);
     if (appendShortPlain(out, text, p)) return;
     Decimal d;
-    if (plainFor(text, p, d))
+    if (plainFor(text, p, d)) {
         appendFixed(out, d, p.decimals, p.percent);
-    else
-        out += formatText(text, pattern);
+    } else {
+        const auto n = toNumber(text);
+        out += n ? format(*n, pattern) : text;
+    }
 }
 
 QString numberText(double value) {
