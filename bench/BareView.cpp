@@ -1,7 +1,7 @@
 // The yardstick of browser_bench: a bare QWebEngineView, with the engine's
 // default profile and page and nothing set. It lives in a module of its own
-// so that the bench process starts without the engine, as the program does,
-// and loads it only once the program's browser module has set the engine up.
+// so that the bench process holds no engine while it measures the program's
+// windows (whose engine runs in the browser program).
 
 #include <QWebEngineView>
 

@@ -2,9 +2,9 @@
 //
 //   browser_bench [CYCLES]          (default 20; run with QT_QPA_PLATFORM=offscreen)
 //
-// The process starts like the program: no engine and no graphics context
-// until the first browser window opens (the bare view of part 2 comes from a
-// module of its own, loaded after that).
+// The process starts like the program: it never holds the engine, which runs
+// in the browser program; only the bare view of part 2 brings the engine into
+// this process, from a module of its own loaded after part 1.
 //
 // 1. Open and close: each browser window (information, index, market watcher,
 //    quote detail, daily information) is opened, its first page awaited, and
@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
     // The bare view's default profile keeps its files in the scratch folder.
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    // The bare view's engine wants the shared graphics context before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const long atStart = residentKiB();

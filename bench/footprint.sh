@@ -16,7 +16,7 @@
 #     slices that hold a feed fetch (one in twenty at a 5 s cadence);
 #   - after the market window was opened (double-click on the bar) and closed
 #     (Alt+F4 through the window manager): memory again, and the helper
-#     processes (QtWebEngineProcess) still running under Varnelo.
+#     processes (the browser program, QtWebEngineProcess) still running under Varnelo.
 # The data server runs in its demo mode when it has one (prices moving).
 # Wall-clock figures (splash) are noisy on a loaded machine; the CPU figures
 # are CPU time of the process itself and hold up better.
@@ -81,7 +81,7 @@ market=not-opened
 if during_rss=$(market_open_close "$app"); then market="open ${during_rss} KiB"; fi
 sleep 5
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
-left=$(helpers $app QtWebEngine)
+left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
 kill $bare $app; wait $bare $app 2>/dev/null || true
 
 hz_note="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
@@ -96,5 +96,5 @@ awk -v bm="$bare_ms" -v fm="$first_ms" -v br="$bare_rss" -v ar="$app_rss" -v bp=
   printf "idle CPU between feed ticks   bare %.3f%% | Varnelo %.3f%% of one core  (goal under 0.2%%)\n", bq, aq
   printf "market window                 %s\n", mk
   printf "after open+close              Varnelo VmRSS %d KiB (%.2fx bare, %+.1f%% against before; goal within 10%%) | Pss %d KiB\n", afr, afr / br, 100 * (afr - ar) / ar, afp
-  printf "helper processes left         %d QtWebEngineProcess under Varnelo (goal 0)\n", left
+  printf "helper processes left         %d (browser program and QtWebEngineProcess) under Varnelo (goal 0)\n", left
 }'

@@ -18,7 +18,7 @@
 #      information image), the two information browsers and the alarm window
 #      (the function panel), settings dialog, converter and hot-key window
 #      (the bar's menu);
-#   5. the same figures again, and the helper processes (QtWebEngineProcess)
+#   5. the same figures again, and the helper processes (the browser program, QtWebEngineProcess)
 #      still running under Varnelo.
 # Every figure is printed for the bare window and Varnelo, and memory as the
 # ratio Varnelo / bare window (lower is better). CPU is on-CPU time of all threads
@@ -178,7 +178,7 @@ sleep 10
 log "idle window 2 (${idle} s)"
 read -r b2_avg b2_q f2_avg f2_q a2_avg a2_q < <(sample_cpu)
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
-left=$(helpers $app QtWebEngine)
+left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
 kill $bare $floor $app; wait $bare $floor $app 2>/dev/null || true
 
 load="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
@@ -195,5 +195,5 @@ awk -v br=$bare_rss -v fr=$floor_rss -v ar=$before_rss -v ap=$before_pss -v afr=
   printf "  resident memory VmRSS        Varnelo %d KiB  (%.2fx bare; %+.1f%% against before; goal within 10%%) | Pss %d KiB\n", afr, afr / br, 100 * (afr - ar) / ar, afp
   printf "  idle CPU averaged over %d s  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%\n", s, ba2, fa2, aa2
   printf "  idle CPU between feed ticks  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%\n", bq2, fq2, aq2
-  printf "  helper processes left        %d QtWebEngineProcess under Varnelo (goal 0)\n", left
+  printf "  helper processes left        %d (browser program and QtWebEngineProcess) under Varnelo (goal 0)\n", left
 }'

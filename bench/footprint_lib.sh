@@ -43,7 +43,7 @@ helpers() {
 
 folder=$work/program
 mkdir -p "$folder"
-cp "$build/Varnelo" "$build"/libvarnelo_*.so "$folder/"
+cp "$build/Varnelo" "$build/varnelo-browser" "$build"/libvarnelo_*.so "$folder/"
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\n' \
   "$port" "$port" "$port" > "$folder/hosts.ini"
 # The bar away from the screen edges, where it would dock and hide.

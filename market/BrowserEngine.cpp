@@ -1,12 +1,10 @@
-// The browser engine, built as a module of its own: the program loads it the
-// first time a browser window opens, so a bar that never shows a page never
-// maps the engine or creates a graphics context for it.
-//
 // The one browser set-up of the program's browser windows: a private profile
 // that keeps nothing on disk, saves no download, offers no context menu, opens
 // no new window, lets no page reach local files, and uses no proxy of the
 // program. A document and a download are complete when loadFinished comes,
 // whatever its result.
+
+#include "market/BrowserEngine.h"
 
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -75,8 +73,7 @@ protected:
 
 } // namespace
 
-// The one entry point of the module: a view on the shared set-up, child of parent.
-extern "C" Q_DECL_EXPORT QWidget* varnelo_browser_create(QWidget* parent) {
+QWebEngineView* createBrowserView(QWidget* parent) {
     auto* view = new QWebEngineView(parent);
     auto* page = new BrowserPage(view);
     page->setObjectName(QStringLiteral("page"));

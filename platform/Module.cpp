@@ -2,19 +2,28 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
 namespace module {
 
-bool load(const char* name, std::initializer_list<std::pair<const char*, QFunctionPointer*>> symbols,
-          const char* withoutIt) {
+namespace {
+
+QStringList places() {
     QStringList dirs{QCoreApplication::applicationDirPath()};
 #ifdef VARNELO_MODULE_DIR
     dirs << QStringLiteral(VARNELO_MODULE_DIR);
 #endif
+    return dirs;
+}
+
+} // namespace
+
+bool load(const char* name, std::initializer_list<std::pair<const char*, QFunctionPointer*>> symbols,
+          const char* withoutIt) {
     QString error;
-    for (const QString& dir : dirs) {
+    for (const QString& dir : places()) {
         QLibrary library(QDir(dir).filePath(QString::fromLatin1(name)));
         bool all = true;
         for (const auto& [symbol, slot] : symbols)
@@ -26,6 +35,15 @@ bool load(const char* name, std::initializer_list<std::pair<const char*, QFuncti
         *symbol.second = nullptr;
     qWarning("The %s module could not be loaded, %s: %s", name, withoutIt, qPrintable(error));
     return false;
+}
+
+QString program(const char* name, const char* withoutIt) {
+    for (const QString& dir : places()) {
+        const QFileInfo file(QDir(dir).filePath(QString::fromLatin1(name)));
+        if (file.isFile() && file.isExecutable()) return file.absoluteFilePath();
+    }
+    qWarning("The %s program could not be found, %s", name, withoutIt);
+    return {};
 }
 
 } // namespace module

@@ -5,9 +5,17 @@
 
 #include <X11/Xlib.h>
 
-void joinAboveBand(QWidget* window) {
+namespace {
+
+Display* x11Display() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+} // namespace
+
+void joinAboveBand(QWidget* window) {
+    Display* display = x11Display();
     if (!display || !window || !window->windowHandle()) return;
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -21,4 +29,32 @@ void joinAboveBand(QWidget* window) {
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &e);
     XFlush(display);
+}
+
+namespace {
+
+// A child that went meanwhile is no error here.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+void releaseChildWindows(unsigned long parent) {
+    Display* display = x11Display();
+    if (!display || !parent) return;
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    if (!XQueryTree(display, Window(parent), &root, &up, &children, &count)) count = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XUnmapWindow(display, children[i]);
+        XReparentWindow(display, children[i], root, 0, 0);
+    }
+    if (children) XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }

@@ -6,3 +6,9 @@
 class QWidget;
 
 void joinAboveBand(QWidget* window);
+
+// Hands every child window of native window `parent` (windows another
+// process placed in it) back to the root window, unmapped, and waits until
+// the display server did so: destroying `parent` then leaves them alive.
+// Nothing happens off X11.
+void releaseChildWindows(unsigned long parent);

@@ -11,7 +11,7 @@ bash scripts/build.sh
 port=${VARNELO_PORT:-8790}
 folder=build/run
 mkdir -p "$folder"
-cp build/Varnelo build/libvarnelo_browser.so build/libvarnelo_sound.so build/libvarnelo_chart.so "$folder/"
+cp build/Varnelo build/varnelo-browser build/libvarnelo_sound.so build/libvarnelo_chart.so "$folder/"
 [ -f build/Update ] && cp build/Update "$folder/"
 # The delivered alarm database; an existing one keeps the user's alerts.
 [ -f "$folder/Dazuvodi.mdb" ] || cp build/Dazuvodi.mdb "$folder/"

@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     // The bar places itself and stays on top through X11 window management.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // No graphics context is made here: the browser module makes the one its
-    // windows share when the first of them opens.
+    // No graphics context is made here: the browser windows' engine runs in
+    // a program of its own.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnelo"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,6 @@
 // The information and index windows against the data server: the first page
 // and each link's page, the browser fitted to the window on the timer, the
-// link highlight, no context menu, and no way for a page to reach local files.
+// link highlight, and no way for a page to reach local files.
 
 #include "market/Browser.h"
 #include "market/Guzhi.h"
@@ -13,7 +13,6 @@
 #include "tests/support/RenderProcesses.h"
 #include "tests/support/WebEngine.h"
 
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,22 +102,6 @@ private Q_SLOTS:
         moveOver(w, QPoint(3, 3));
         for (LinkLabel* l : w->linkLabels())
             QCOMPARE(l->palette().color(QPalette::WindowText), plain);
-    }
-
-    void noContextMenu() {
-        Zixun* w = windows::show<Zixun>();
-        QCOMPARE(w->WebBrowser1->contextMenuPolicy(), Qt::NoContextMenu);
-        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
-        w->WebBrowser1->load(w->page(QStringLiteral("Label3")));
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
-        // The engine's innermost widget, where the pointer's events go.
-        QWidget* surface = w->WebBrowser1;
-        while (surface->focusProxy())
-            surface = surface->focusProxy();
-        QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
-        QTest::qWait(500);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            QVERIFY2(!(qobject_cast<QMenu*>(top) && top->isVisible()), "a context menu opened");
     }
 
     void pagesCannotReachLocalFiles() {

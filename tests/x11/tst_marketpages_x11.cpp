@@ -1,7 +1,9 @@
 // The chart-image, information, index and market-watcher windows on a desktop
 // with a window manager: each shows its first chart or page, the browsers fit
-// the window's outer size with its real frame, a right click in a page opens
-// no menu. With VARNELO_SHOTS set, a picture of each window goes there.
+// the window's outer size with its real frame, the page is drawn inside the
+// browser control by the browser program, a right click in a page opens no
+// menu, and the browser program ends after the last page closed. With
+// VARNELO_SHOTS set, a picture of each window goes there.
 
 #include "market/Browser.h"
 #include "market/Guzhi.h"
@@ -16,11 +18,66 @@
 #include "tests/support/WebEngine.h"
 #include "tests/support/Xdo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+// Windows on the screen that no window manager frame holds: menus and other
+// pop-ups of any program (the desktop's framed windows count once each).
+int viewableTopLevels() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return -1;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return -1;
+    int viewable = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) ++viewable;
+    }
+    if (children) XFree(children);
+    return viewable;
+}
+
+// Pixels of the screen inside widget w darker than mid grey: text drawn there.
+int inkedPixels(QWidget* w) {
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    const QImage shot = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++inked;
+    return inked;
+}
+
+// Running browser programs started by this test program.
+int browserPrograms() {
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "varnelo-browser") continue;
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray s = stat.readAll();
+        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(0) != "Z" && fields.value(1) == self.toLatin1()) ++count;
+    }
+    return count;
+}
+
+} // namespace
 
 class TstMarketPagesX11 : public QObject {
     Q_OBJECT
@@ -55,11 +112,18 @@ private Q_SLOTS:
                                   QSize(twips::toPx(twips::fromPx(outer.width()) - 100),
                                         twips::toPx(twips::fromPx(outer.height()) - 1250)),
                                   300);
+        // The page is drawn inside the control, in our window.
+        QCOMPARE(browserPrograms(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(w->WebBrowser1) > 200, 10000);
+        // A right click in the page opens no menu, ours or the browser program's.
+        const int before = viewableTopLevels();
+        QVERIFY(before > 0);
         const QPoint inPage = w->WebBrowser1->mapToGlobal(QPoint(200, 150));
         xdo({QStringLiteral("mousemove"), QString::number(inPage.x()), QString::number(inPage.y()),
              QStringLiteral("click"), QStringLiteral("3")});
-        QTest::qWait(300);
+        QTest::qWait(800);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(viewableTopLevels(), before);
         shoot(w, "zixun.png");
         windows::unload<Zixun>();
     }
@@ -84,6 +148,8 @@ private Q_SLOTS:
     void cleanupTestCase() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+        // A few seconds after the last page closed, the browser program is gone with its helpers.
+        QTRY_COMPARE_WITH_TIMEOUT(browserPrograms(), 0, 20000);
     }
 
 private:
