@@ -119,9 +119,8 @@ private:
         view->resize(qBound(1, width, 1 << 15), qBound(1, height, 1 << 15));
         views_.insert(id, view);
         const QByteArray tag = QByteArray::number(id);
-        connect(view, &QWebEngineView::urlChanged, view, [tag](const QUrl& url) {
-            answer("url " + tag + ' ' + url.toEncoded(QUrl::FullyEncoded));
-        });
+        connect(view, &QWebEngineView::urlChanged, view,
+                [tag](const QUrl& url) { answer("url " + tag + ' ' + url.toEncoded(QUrl::FullyEncoded)); });
         connect(view, &QWebEngineView::loadFinished, view,
                 [tag](bool good) { answer("loaded " + tag + (good ? " 1" : " 0")); });
     }
