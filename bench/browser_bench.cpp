@@ -16,8 +16,8 @@
 //    instrument's page has loaded, against a bare QWebEngineView made and
 //    loading the same page, alternated, median of CYCLES runs each after one
 //    warm-up. Prints the throughput ratio ours / reference (bare time over
-//    ours; above 1: ours faster), and resident memory before the first
-//    opening and after the last close.
+//    ours; above 1: ours faster), and resident memory after the warm-up
+//    round and after the last close.
 
 #include "market/Browser.h"
 #include "market/Guzhi.h"
@@ -248,7 +248,8 @@ int main(int argc, char** argv) {
     const QSize viewSize(twips::toPx(8895), twips::toPx(6195));
     const QUrl szzs = Zoushitu::InstrumentChartPage(QStringLiteral("szzs"));
     std::vector<double> calls, firsts, pages, bares, controls, doubles, hiddens;
-    const long before = residentKiB();
+    // Taken after the warm-up round: the bare view brings the engine into this process.
+    long before = 0;
     for (int i = 0; i <= cycles; ++i) {
         double callMs = 0, firstMs = 0, pageMs = 0, bareMs = 0, controlMs = 0, doubleMs = 0, hiddenMs = 0;
         for (int side = 0; side < 2; ++side) {
@@ -271,7 +272,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         settle();
-        if (i == 0) continue; // warm-up
+        if (i == 0) { // warm-up
+            before = residentKiB();
+            continue;
+        }
         controls.push_back(controlMs);
         doubles.push_back(doubleMs);
         hiddens.push_back(hiddenMs);
@@ -295,11 +299,11 @@ int main(int argc, char** argv) {
                 median(controls), median(doubles));
     std::printf("  the control in a hidden panel of a shown window %.1f ms\n", median(hiddens));
     std::printf("bare QWebEngineView made -> loadFinished %.1f ms\n", b);
-    std::printf("RSS before the first opening %ld KiB, after the last close %ld KiB: after / before %.3f "
+    std::printf("RSS after the warm-up round %ld KiB, after the last close %ld KiB: after / before %.3f "
                 "(goal <= 1.2); render processes left %d\n",
                 before, after, double(after) / double(before), renderProcessCount());
-    std::printf(
-        "RSS at start, no browser yet, %ld KiB; at the end %ld KiB (the engine, once loaded, stays)\n",
-        atStart, after);
+    std::printf("RSS at start, no browser yet, %ld KiB; at the end %ld KiB (with the bare view's engine, "
+                "which stays)\n",
+                atStart, after);
     return 0;
 }

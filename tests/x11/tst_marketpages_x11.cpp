@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -125,6 +126,47 @@ private Q_SLOTS:
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(viewableTopLevels(), before);
         shoot(w, "zixun.png");
+        windows::unload<Zixun>();
+    }
+
+    // Keys typed after a click in a page reach the page; a click on one of
+    // our own widgets takes them back.
+    void keysGoWhereTheUserClicked() {
+        Zixun* w = showAndLoad<Zixun>();
+        QVERIFY(w);
+        auto* ours = new QLineEdit(w);
+        ours->setGeometry(300, 5, 120, 24);
+        ours->show();
+        const QString report = m_server.url(QStringLiteral("/probe/report?what=key&got="));
+        const QString html =
+            QStringLiteral("<input style='position:absolute;left:0;top:0;width:300px;height:60px' "
+                           "oninput=\"new Image().src='%1'+encodeURIComponent(this.value)\">")
+                .arg(report);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
+        w->WebBrowser1->load(QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                                  QString::fromLatin1(QUrl::toPercentEncoding(html))));
+        QVERIFY(loaded.wait(30000));
+        m_server.control(QStringLiteral("clearlog=1"));
+        const auto clickAt = [](const QPoint& p) {
+            xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+            QTest::qWait(400);
+        };
+        const auto type = [](const char* keys) {
+            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                 QLatin1String(keys)});
+        };
+        clickAt(w->WebBrowser1->mapToGlobal(QPoint(100, 30)));
+        type("gold");
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QLatin1String("what=key&got=gold")), 10000);
+        clickAt(ours->mapToGlobal(QPoint(20, 12)));
+        type("bar");
+        QTRY_COMPARE(ours->text(), QStringLiteral("bar"));
+        clickAt(w->WebBrowser1->mapToGlobal(QPoint(100, 30)));
+        type("en");
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QLatin1String("what=key&got=golden")), 10000);
+        QCOMPARE(ours->text(), QStringLiteral("bar"));
+        QVERIFY(!m_server.log().contains(QLatin1String("got=goldb")));
         windows::unload<Zixun>();
     }
 
