@@ -60,6 +60,8 @@ private:
     // How long the program stays after the last browser control closed: a
     // window opened again soon after finds the engine running.
     static constexpr int lingerMs = 5000;
+    // How long it may take to end once told to.
+    static constexpr int stopMs = 10000;
     // An answer line longer than this is not one the program writes.
     static constexpr qsizetype maxLine = 4 * 1024 * 1024;
 
@@ -98,6 +100,8 @@ private:
         QProcess* p = std::exchange(process_, nullptr);
         pending_.clear();
         p->closeWriteChannel();
+        // One that does not end by itself is ended (it is deleted once finished).
+        QTimer::singleShot(stopMs, p, [p] { p->kill(); });
     }
 
     void lost(const char* how) {

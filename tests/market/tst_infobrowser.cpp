@@ -133,7 +133,7 @@ private Q_SLOTS:
         windows::unload<Guzhi>();
         QTRY_VERIFY(!zixun && !guzhi);
         // A closed window frees its page: no render process stays behind.
-        QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+        VARNELO_VERIFY_BROWSER_GONE();
     }
 
 private:

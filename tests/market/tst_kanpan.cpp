@@ -201,7 +201,7 @@ private Q_SLOTS:
         w->close();
         QCOMPARE(Pubstr::topmostAllowed, int16_t(-1));
         QTRY_VERIFY(!old);
-        QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+        VARNELO_VERIFY_BROWSER_GONE();
     }
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }

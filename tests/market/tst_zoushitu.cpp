@@ -154,7 +154,7 @@ void TestZoushitu::cleanupTestCase() {
     windows::unload<Zoushitu>();
     QTRY_VERIFY(!w);
     // A closed window frees its page: no render process stays behind.
-    QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+    VARNELO_VERIFY_BROWSER_GONE();
 }
 
 VARNELO_WEBENGINE_TEST_MAIN(TestZoushitu)

@@ -1,7 +1,9 @@
 #pragma once
 // Counts the browser's live render processes that this test program started:
 // descendants of its own process that the browser's zygote forked (they keep
-// the zygote's command line) or that say --type=renderer.
+// the zygote's command line) or that say --type=renderer. And the browser
+// programs it started, which end a few seconds after the last page closed,
+// taking their render processes with them.
 
 #include <QDir>
 #include <QFile>
@@ -52,3 +54,27 @@ inline int renderProcessCount() {
     }
     return count;
 }
+
+// Running browser programs (varnelo-browser) that this test program started.
+inline int browserProgramCount() {
+    int count = 0;
+    const QByteArray self = QByteArray::number(int(::getpid()));
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "varnelo-browser") continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray s = stat.readAll();
+        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(0) != "Z" && fields.value(1) == self) ++count;
+    }
+    return count;
+}
+
+// The browser program gone and no render process left; a page asked for
+// just before a window closed may still start one until the program ends.
+#define VARNELO_VERIFY_BROWSER_GONE()                                                                        \
+    do {                                                                                                     \
+        QTRY_COMPARE_WITH_TIMEOUT(browserProgramCount(), 0, 20000);                                          \
+        QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 5000);                                            \
+    } while (false)

@@ -245,7 +245,7 @@ void TestBarsX11::cleanupTestCase() {
         windows::unload<Zoushitu>();
         QTRY_VERIFY(!w);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+    VARNELO_VERIFY_BROWSER_GONE();
 }
 
 VARNELO_WEBENGINE_TEST_MAIN(TestBarsX11)

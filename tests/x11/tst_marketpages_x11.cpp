@@ -62,22 +62,6 @@ int inkedPixels(QWidget* w) {
     return inked;
 }
 
-// Running browser programs started by this test program.
-int browserPrograms() {
-    int count = 0;
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "varnelo-browser") continue;
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray s = stat.readAll();
-        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(0) != "Z" && fields.value(1) == self.toLatin1()) ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 class TstMarketPagesX11 : public QObject {
@@ -114,7 +98,7 @@ private Q_SLOTS:
                                         twips::toPx(twips::fromPx(outer.height()) - 1250)),
                                   300);
         // The page is drawn inside the control, in our window.
-        QCOMPARE(browserPrograms(), 1);
+        QCOMPARE(browserProgramCount(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(w->WebBrowser1) > 200, 10000);
         // A right click in the page opens no menu, ours or the browser program's.
         const int before = viewableTopLevels();
@@ -189,9 +173,8 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
         // A few seconds after the last page closed, the browser program is gone with its helpers.
-        QTRY_COMPARE_WITH_TIMEOUT(browserPrograms(), 0, 20000);
+        VARNELO_VERIFY_BROWSER_GONE();
     }
 
 private:

@@ -238,7 +238,7 @@ void TestMiniSiteX11::cleanupTestCase() {
     QPointer<MiniSite> w = windows::isLoaded<MiniSite>() ? windows::get<MiniSite>() : nullptr;
     windows::unload<MiniSite>();
     QTRY_VERIFY(!w);
-    QTRY_COMPARE_WITH_TIMEOUT(renderProcessCount(), 0, 20000);
+    VARNELO_VERIFY_BROWSER_GONE();
 }
 
 VARNELO_WEBENGINE_TEST_MAIN(TestMiniSiteX11)
