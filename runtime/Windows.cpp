@@ -7,15 +7,34 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 std::unordered_map<std::type_index, QPointer<Form>>& registry() {
     static std::unordered_map<std::type_index, QPointer<Form>> r;
     return r;
+}
+
+// What a window held goes back to the allocator when the window is deleted, and the allocator keeps
+// most of it: hand the whole free pages back to the system, once for the windows deleted together.
+void trimHeapSoon() {
+#ifdef __GLIBC__
+    static bool pending = false;
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        malloc_trim(0);
+    });
+#endif
 }
 
 void remove(Form* form) {
@@ -54,6 +73,7 @@ bool unloadForm(Form* form) {
     form->m_unloading = true;
     remove(form);
     form->hide();
+    QObject::connect(form, &QObject::destroyed, [] { trimHeapSoon(); });
     form->deleteLater();
     return true;
 }

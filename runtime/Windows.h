@@ -3,7 +3,7 @@
 // first touch: get<T>() creates it hidden and runs its load step; isLoaded<T>()
 // never creates; unload<T>() runs the query-unload and unload steps (either may
 // cancel) and destroys the window later, so a handler may unload its own
-// window and go on running.
+// window and go on running; the whole pages it freed then go back to the system.
 
 #include <QWidget>
 #include <typeindex>
