@@ -233,8 +233,21 @@ void BrowserView::showEvent(QShowEvent*) {
         surface_->show();
         send("embed", QByteArray::number(quint64(surface_->winId())));
         sendSize();
+        // The engine places a page's pop-ups (a select box's list) from where
+        // it last knew its window to be on the screen: it learns of moves of
+        // our window from us.
+        window()->installEventFilter(this);
     }
     send("show");
+}
+
+void BrowserView::moveEvent(QMoveEvent*) {
+    if (surface_) send("moved");
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Move && surface_) send("moved");
+    return QWidget::eventFilter(watched, event);
 }
 
 void BrowserView::hideEvent(QHideEvent*) {

@@ -12,6 +12,7 @@
 //   show ID / hide ID show or hide the view (the page's own visibility)
 //   background ID     let a hidden view's page load at full pace
 //   size ID W H       resize the view   close ID      delete the view
+//   moved ID          the program's window moved on the screen
 //
 //   url ID URL        the view's page address changed
 //   loaded ID 0|1     a load completed, failed or not
@@ -24,7 +25,9 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QShowEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWindow>
@@ -100,6 +103,27 @@ private:
             view->hide();
         } else if (command == "embed") {
             embed(id, view, WId(f.value(2).toULongLong()));
+        } else if (command == "moved") {
+            // The view's window keeps its place in the program's window, so
+            // nothing tells the engine of the move, and it would open a page's
+            // pop-ups (a select box's list) where the page was before. Once
+            // the moves have settled, the view's content is told it is shown
+            // again: the engine then asks anew where it is on the screen.
+            QTimer* settle = view->findChild<QTimer*>(QStringLiteral("moved"), Qt::FindDirectChildrenOnly);
+            if (!settle) {
+                settle = new QTimer(view);
+                settle->setObjectName(QStringLiteral("moved"));
+                settle->setSingleShot(true);
+                settle->setInterval(100);
+                connect(settle, &QTimer::timeout, view, [view] {
+                    if (!view->isVisible()) return;
+                    for (QWidget* content : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        QShowEvent shown;
+                        QCoreApplication::sendEvent(content, &shown);
+                    }
+                });
+            }
+            settle->start();
         } else if (command == "background") {
             // A page the engine takes for hidden is put in the background.
             view->page()->setVisible(true);

@@ -51,6 +51,26 @@ int viewableTopLevels() {
     return viewable;
 }
 
+// The viewable windows of the screen's root with their places.
+QList<QRect> viewableTopLevelRects() {
+    QList<QRect> out;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return out;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return out;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            out.append(QRect(a.x, a.y, a.width, a.height));
+    }
+    if (children) XFree(children);
+    return out;
+}
+
 // Pixels of the screen inside widget w darker than mid grey: text drawn there.
 int inkedPixels(QWidget* w) {
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
@@ -151,6 +171,45 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QLatin1String("what=key&got=golden")), 10000);
         QCOMPARE(ours->text(), QStringLiteral("bar"));
         QVERIFY(!m_server.log().contains(QLatin1String("got=goldb")));
+        windows::unload<Zixun>();
+    }
+
+    // A select box's list opens under the box, also after the window moved.
+    void popupsOpenWhereThePageIs() {
+        Zixun* w = showAndLoad<Zixun>();
+        QVERIFY(w);
+        QSignalSpy loaded(w->WebBrowser1, &BrowserView::loadFinished);
+        w->WebBrowser1->load(
+            QUrl(QStringLiteral("data:text/html,<body style='margin:0'><select "
+                                "style='position:absolute;left:60px;top:40px;font-size:20px'>"
+                                "<option>first<option>second<option>third</select>")));
+        QVERIFY(loaded.wait(30000));
+        for (const QPoint& to : {QPoint(150, 120), QPoint(40, 60)}) {
+            w->move(to);
+            QTRY_COMPARE(w->pos(), to);
+            QTest::qWait(500);
+            const QList<QRect> before = viewableTopLevelRects();
+            const QPoint box = w->WebBrowser1->mapToGlobal(QPoint(60, 40));
+            xdo({QStringLiteral("mousemove"), QString::number(box.x() + 20), QString::number(box.y() + 10),
+                 QStringLiteral("click"), QStringLiteral("1")});
+            QRect list;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const QRect& r : viewableTopLevelRects())
+                        if (!before.contains(r)) list = r;
+                    return list.isValid();
+                }(),
+                5000);
+            QVERIFY2(qAbs(list.left() - box.x()) <= 12 && list.top() >= box.y() + 10 &&
+                         list.top() <= box.y() + 60,
+                     qPrintable(QStringLiteral("box at %1,%2, list at %3,%4")
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(list.x())
+                                    .arg(list.y())));
+            xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+            QTRY_COMPARE(viewableTopLevelRects().size(), before.size());
+        }
         windows::unload<Zixun>();
     }
 
