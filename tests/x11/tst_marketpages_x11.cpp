@@ -31,26 +31,6 @@
 
 namespace {
 
-// Windows on the screen that no window manager frame holds: menus and other
-// pop-ups of any program (the desktop's framed windows count once each).
-int viewableTopLevels() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display) return -1;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return -1;
-    int viewable = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) ++viewable;
-    }
-    if (children) XFree(children);
-    return viewable;
-}
-
 // The viewable windows of the screen's root with their places.
 QList<QRect> viewableTopLevelRects() {
     QList<QRect> out;
@@ -69,6 +49,12 @@ QList<QRect> viewableTopLevelRects() {
     }
     if (children) XFree(children);
     return out;
+}
+
+// Windows on the screen that no window manager frame holds: menus and other
+// pop-ups of any program (the desktop's framed windows count once each).
+int viewableTopLevels() {
+    return int(viewableTopLevelRects().size());
 }
 
 // Pixels of the screen inside widget w darker than mid grey: text drawn there.
