@@ -29,8 +29,6 @@ public:
     // hidden (a page the engine takes for hidden is put in the background);
     // showing and hiding the control set it again.
     void loadWhileHidden();
-    // True while the browser program serves this control.
-    bool hasEngine() const { return id_ != 0; }
 
 Q_SIGNALS:
     void loadFinished(bool ok);

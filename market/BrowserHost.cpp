@@ -55,6 +55,15 @@ void answer(const QByteArray& line) {
     }
 }
 
+// One view of the program's, with what goes with it.
+struct Hosted {
+    QWebEngineView* view = nullptr;
+    // Our handle on the program's window the view's window lies in (X11).
+    QWindow* parent = nullptr;
+    // Runs once the program's moves have settled.
+    QTimer* moved = nullptr;
+};
+
 class Host : public QObject {
 public:
     Host() : input_(STDIN_FILENO, QSocketNotifier::Read) {
@@ -68,7 +77,7 @@ private:
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) {
             input_.setEnabled(false);
-            for (const int id : views_.keys())
+            for (const int id : hosted_.keys())
                 close(id);
             QCoreApplication::quit();
             return;
@@ -91,8 +100,9 @@ private:
             make(id, f.value(2).toInt(), f.value(3).toInt());
             return;
         }
-        QWebEngineView* view = views_.value(id);
-        if (!view) return;
+        const auto it = hosted_.find(id);
+        if (it == hosted_.end()) return;
+        QWebEngineView* view = it->view;
         if (command == "load") {
             view->setUrl(QUrl::fromEncoded(f.value(2), QUrl::StrictMode));
         } else if (command == "reload") {
@@ -102,28 +112,9 @@ private:
         } else if (command == "hide") {
             view->hide();
         } else if (command == "embed") {
-            embed(id, view, WId(f.value(2).toULongLong()));
+            embed(*it, WId(f.value(2).toULongLong()));
         } else if (command == "moved") {
-            // The view's window keeps its place in the program's window, so
-            // nothing tells the engine of the move, and it would open a page's
-            // pop-ups (a select box's list) where the page was before. Once
-            // the moves have settled, the view's content is told it is shown
-            // again: the engine then asks anew where it is on the screen.
-            QTimer* settle = view->findChild<QTimer*>(QStringLiteral("moved"), Qt::FindDirectChildrenOnly);
-            if (!settle) {
-                settle = new QTimer(view);
-                settle->setObjectName(QStringLiteral("moved"));
-                settle->setSingleShot(true);
-                settle->setInterval(100);
-                connect(settle, &QTimer::timeout, view, [view] {
-                    if (!view->isVisible()) return;
-                    for (QWidget* content : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                        QShowEvent shown;
-                        QCoreApplication::sendEvent(content, &shown);
-                    }
-                });
-            }
-            settle->start();
+            it->moved->start();
         } else if (command == "background") {
             // A page the engine takes for hidden is put in the background.
             view->page()->setVisible(true);
@@ -135,42 +126,55 @@ private:
     }
 
     void make(int id, int width, int height) {
-        if (views_.contains(id)) return;
+        if (hosted_.contains(id)) return;
         QWebEngineView* view = createBrowserView();
         view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         view->setAttribute(Qt::WA_ShowWithoutActivating);
-        view->setAttribute(Qt::WA_DeleteOnClose, false);
         view->resize(qBound(1, width, 1 << 15), qBound(1, height, 1 << 15));
-        views_.insert(id, view);
         const QByteArray tag = QByteArray::number(id);
         connect(view, &QWebEngineView::urlChanged, view,
                 [tag](const QUrl& url) { answer("url " + tag + ' ' + url.toEncoded(QUrl::FullyEncoded)); });
         connect(view, &QWebEngineView::loadFinished, view,
                 [tag](bool good) { answer("loaded " + tag + (good ? " 1" : " 0")); });
+        // The view's window keeps its place in the program's window, so
+        // nothing tells the engine of the program's moves, and it would open a
+        // page's pop-ups (a select box's list) where the page was before.
+        // Once the moves have settled, the view's content is told it is shown
+        // again: the engine then asks anew where it is on the screen.
+        auto* moved = new QTimer(view);
+        moved->setSingleShot(true);
+        moved->setInterval(100);
+        connect(moved, &QTimer::timeout, view, [view] {
+            if (!view->isVisible()) return;
+            for (QWidget* content : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QShowEvent shown;
+                QCoreApplication::sendEvent(content, &shown);
+            }
+        });
+        hosted_.insert(id, Hosted{view, nullptr, moved});
     }
 
     // The view's window becomes a child of the program's window `into`.
-    void embed(int id, QWebEngineView* view, WId into) {
-        if (!into || hosts_.contains(id)) return;
-        QWindow* parent = QWindow::fromWinId(into);
-        if (!parent) return;
-        hosts_.insert(id, parent);
-        view->winId();
-        view->windowHandle()->setParent(parent);
-        view->move(0, 0);
+    static void embed(Hosted& h, WId into) {
+        if (!into || h.parent) return;
+        h.parent = QWindow::fromWinId(into);
+        if (!h.parent) return;
+        h.view->winId();
+        h.view->windowHandle()->setParent(h.parent);
+        h.view->move(0, 0);
     }
 
     // The view goes first, then our handle on the program's window (which
     // leaves that window be).
     void close(int id) {
-        delete views_.take(id);
-        delete hosts_.take(id);
+        const Hosted h = hosted_.take(id);
+        delete h.view;
+        delete h.parent;
     }
 
     QSocketNotifier input_;
     QByteArray pending_;
-    QHash<int, QWebEngineView*> views_;
-    QHash<int, QWindow*> hosts_;
+    QHash<int, Hosted> hosted_;
 };
 
 } // namespace

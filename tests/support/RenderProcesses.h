@@ -10,6 +10,18 @@
 #include <QHash>
 #include <unistd.h>
 
+// The state and parent of process pid, from /proc; false when it is gone.
+inline bool processState(const QString& pid, bool& zombie, int& parent) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2) return false;
+    zombie = fields.at(0) == "Z";
+    parent = fields.at(1).toInt();
+    return true;
+}
+
 inline int renderProcessCount() {
     struct Proc {
         int parent = 0;
@@ -23,14 +35,8 @@ inline int renderProcessCount() {
         bool ok = false;
         const int pid = e.toInt(&ok);
         if (!ok) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray s = stat.readAll();
-        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 2) continue;
         Proc p;
-        p.zombie = fields.at(0) == "Z";
-        p.parent = fields.at(1).toInt();
+        if (!processState(e, p.zombie, p.parent)) continue;
         QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmd.open(QIODevice::ReadOnly)) {
             const QByteArray c = cmd.readAll();
@@ -58,15 +64,13 @@ inline int renderProcessCount() {
 // Running browser programs (varnelo-browser) that this test program started.
 inline int browserProgramCount() {
     int count = 0;
-    const QByteArray self = QByteArray::number(int(::getpid()));
+    const int self = int(::getpid());
     for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
         if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "varnelo-browser") continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(e));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray s = stat.readAll();
-        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(0) != "Z" && fields.value(1) == self) ++count;
+        bool zombie = false;
+        int parent = 0;
+        if (processState(e, zombie, parent) && !zombie && parent == self) ++count;
     }
     return count;
 }

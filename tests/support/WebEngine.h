@@ -1,7 +1,7 @@
 #pragma once
-// Test programs that open browser windows: the browser runs without its
-// sandbox when the tests run as root (it refuses to start otherwise) and
-// without the GPU; every render process ends with the program.
+// Test programs that open browser windows: the browser program they start
+// runs without its sandbox when the tests run as root (it refuses to start
+// otherwise) and without the GPU.
 //
 //   VARNELO_WEBENGINE_TEST_MAIN(TestClass)
 
@@ -12,7 +12,6 @@
 inline void prepareWebEngine() {
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 #define VARNELO_WEBENGINE_TEST_MAIN(TestObject)                                                              \

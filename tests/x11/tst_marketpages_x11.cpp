@@ -18,8 +18,6 @@
 #include "tests/support/WebEngine.h"
 #include "tests/support/Xdo.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
