@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-QColor colourFromBgr(quint32 bgr) {
-    return tchart::bgrColour(bgr);
-}
-
 namespace {
 
 // Colours the chart gives new series, by series number (0x00BBGGRR).

@@ -21,6 +21,8 @@
 // point's colour; a point without a colour of its own (clNone) takes its
 // series' colour.
 
+#include "market/BgrColour.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QString>
@@ -136,6 +138,3 @@ private:
     void zoomTo(double xMin, double xMax, double yMin, double yMax);
     std::unique_ptr<Impl> d;
 };
-
-// A 0x00BBGGRR colour value as a QColor.
-QColor colourFromBgr(quint32 bgr);

@@ -7,7 +7,7 @@
 // (a QLineSeries per run of one colour), the cursor line, the zoom frame and
 // the page number.
 
-#include "TChartScene.h"
+#include "market/TChartScene.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -103,7 +103,7 @@ public:
         view_ = new ChartView(chart_, parent, this);
 
         cursor_ = new QGraphicsLineItem(chart_);
-        cursor_->setPen(QPen(tchart::bgrColour(cursorColour), 1));
+        cursor_->setPen(QPen(colourFromBgr(cursorColour), 1));
         cursor_->setZValue(1000);
         cursor_->hide();
         zoomFrame_ = new QGraphicsRectItem(chart_);
@@ -122,7 +122,7 @@ public:
     QWidget* viewport() override { return view_->viewport(); }
 
     void setTitle(const QString& text) override { chart_->setTitle(text); }
-    void setTitleColour(quint32 bgr) override { chart_->setTitleBrush(tchart::bgrColour(bgr)); }
+    void setTitleColour(quint32 bgr) override { chart_->setTitleBrush(colourFromBgr(bgr)); }
 
     void setRanges(const tchart::Ranges& r) override {
         xAxis_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(r.xMin)),
@@ -213,7 +213,7 @@ public:
 
 private:
     static QPen pen(quint32 colour, int width) {
-        QPen p(tchart::bgrColour(colour));
+        QPen p(colourFromBgr(colour));
         p.setWidth(width);
         return p;
     }

@@ -6,6 +6,8 @@
 // hidden never maps Qt Charts or builds a chart. This header includes no Qt
 // Charts: the control and the module share it.
 
+#include "market/BgrColour.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QList>
@@ -23,11 +25,6 @@ namespace tchart {
 struct Ranges {
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 };
-
-// A 0x00BBGGRR colour value as a QColor.
-inline QColor bgrColour(quint32 bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 class Scene {
 public:
