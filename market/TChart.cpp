@@ -3,7 +3,10 @@
 #include "market/TChartImpl.h"
 #include "platform/Module.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +26,31 @@ TChartSceneCreate sceneFactory() {
         return reinterpret_cast<TChartSceneCreate>(fn);
     }();
     return create;
+}
+
+// Charts shown at the moment. A while after the last one went (hidden or deleted), the chart
+// module's pages and those of the libraries it brought in go back to the system; a chart shown in
+// that while keeps them.
+int shownCharts = 0;
+
+void countShown(bool& counted, bool shown) {
+    if (counted == shown) return;
+    counted = shown;
+    shownCharts += shown ? 1 : -1;
+    static QPointer<QTimer> release;
+    if (!release && QCoreApplication::instance()) {
+        release = new QTimer(QCoreApplication::instance());
+        release->setSingleShot(true);
+        release->setInterval(5000);
+        QObject::connect(release, &QTimer::timeout, [] {
+            if (shownCharts == 0) module::releasePages("varnelo_chart");
+        });
+    }
+    if (!release) return;
+    if (shownCharts == 0)
+        release->start();
+    else
+        release->stop();
 }
 
 } // namespace
@@ -200,7 +228,9 @@ TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     connect(&d->syncTimer, &QTimer::timeout, this, &TChart::sync);
 }
 
-TChart::~TChart() = default;
+TChart::~TChart() {
+    countShown(d->counted, false);
+}
 
 bool TChart::ensureScene() {
     if (d->scene) return true;
@@ -222,7 +252,12 @@ bool TChart::ensureScene() {
 
 void TChart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ensureScene();
+    if (ensureScene()) countShown(d->counted, true);
+}
+
+void TChart::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    countShown(d->counted, false);
 }
 
 void TChart::scheduleSync() {

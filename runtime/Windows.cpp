@@ -1,5 +1,6 @@
 #include "runtime/Windows.h"
 
+#include "platform/ResidentPages.h"
 #include "runtime/Twips.h"
 
 #include <QCloseEvent>
@@ -13,28 +14,10 @@
 #include <iterator>
 #include <unordered_map>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 std::unordered_map<std::type_index, QPointer<Form>>& registry() {
     static std::unordered_map<std::type_index, QPointer<Form>> r;
     return r;
-}
-
-// What a window held goes back to the allocator when the window is deleted, and the allocator keeps
-// most of it: hand the whole free pages back to the system, once for the windows deleted together.
-void trimHeapSoon() {
-#ifdef __GLIBC__
-    static bool pending = false;
-    if (pending) return;
-    pending = true;
-    QTimer::singleShot(0, [] {
-        pending = false;
-        malloc_trim(0);
-    });
-#endif
 }
 
 void remove(Form* form) {
@@ -63,6 +46,13 @@ void Form::closeEvent(QCloseEvent* event) {
     windows::unload(this);
 }
 
+void Form::setVisible(bool visible) {
+    const bool was = isVisible();
+    QWidget::setVisible(visible);
+    // A window that went away drew its last for now: the font pages its texts needed go back.
+    if (was && !visible && isWindow()) pages::releaseFontsSoon();
+}
+
 bool unloadForm(Form* form) {
     if (!form || form->m_unloading) return true;
     bool cancel = false;
@@ -73,7 +63,7 @@ bool unloadForm(Form* form) {
     form->m_unloading = true;
     remove(form);
     form->hide();
-    QObject::connect(form, &QObject::destroyed, [] { trimHeapSoon(); });
+    QObject::connect(form, &QObject::destroyed, [] { pages::trimHeapSoon(); });
     form->deleteLater();
     return true;
 }

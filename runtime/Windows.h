@@ -19,6 +19,8 @@ public:
     virtual void formQueryUnload(bool& cancel) {}
     virtual void formUnload(bool& cancel) {}
 
+    void setVisible(bool visible) override;
+
 protected:
     // The platform's close request (close box, log-off) unloads the window.
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,28 @@
+#pragma once
+// Pages of mapped files that the program holds but has no use for a while go back
+// to the system; they are read in again from their files on their next use. Pages
+// that other programs map too stay where they are, and so do pages written since
+// the file was mapped (unless there is swap to put them in).
+
+#include <QByteArray>
+#include <QSet>
+
+namespace pages {
+
+// The files mapped into this process now.
+QSet<QByteArray> mappedFiles();
+
+// Hands back the pages of every mapping of these files.
+void release(const QSet<QByteArray>& files);
+
+// Hands back the pages of the font files a few seconds from now (calls in that
+// while make one): the glyphs drawn so far are kept rendered, so a font file is
+// read again only for a glyph not drawn before.
+void releaseFontsSoon();
+
+// What deleted objects held goes back to the allocator, which keeps most of it:
+// hands its whole free pages back to the system once control returns to the event
+// loop (calls before then make one).
+void trimHeapSoon();
+
+} // namespace pages
