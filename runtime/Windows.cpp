@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
@@ -63,7 +64,13 @@ bool unloadForm(Form* form) {
     form->m_unloading = true;
     remove(form);
     form->hide();
-    QObject::connect(form, &QObject::destroyed, [] { pages::trimHeapSoon(); });
+    QObject::connect(form, &QObject::destroyed, [] {
+        // The style's drawings cached for the window's widgets are keyed by their palettes, which
+        // no other widget has: they would stay until the cache is full. The windows still open draw
+        // theirs again.
+        QPixmapCache::clear();
+        pages::trimHeapSoon();
+    });
     form->deleteLater();
     return true;
 }
