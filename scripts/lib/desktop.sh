@@ -50,14 +50,20 @@ start_desktop() {
 }
 
 # A window manager (openbox) on the display, and a tray host (trayer) at the
-# bottom right; start_tray sets trayer_pid.
+# bottom right; start_tray sets trayer_pid. An openbox that ends before it has
+# taken the display (a busy machine) is started again.
 start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  local waited
-  for waited in $(seq 600); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
-    sleep 0.05
+  local attempt waited wm
+  for attempt in 1 2 3; do
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    pids+=($wm)
+    for waited in $(seq 600); do
+      [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$wm" 2>/dev/null || true
   done
   echo "the window manager did not start" >&2
   return 1
