@@ -2,11 +2,9 @@
 
 #include "market/TChartImpl.h"
 #include "platform/Module.h"
+#include "platform/ResidentPages.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -38,19 +36,10 @@ void countShown(bool& counted, bool shown) {
     counted = shown;
     shownCharts += shown ? 1 : -1;
     static QPointer<QTimer> release;
-    if (!release && QCoreApplication::instance()) {
-        release = new QTimer(QCoreApplication::instance());
-        release->setSingleShot(true);
-        release->setInterval(5000);
-        QObject::connect(release, &QTimer::timeout, [] {
+    if (shownCharts == 0)
+        pages::later(release, [] {
             if (shownCharts == 0) module::releasePages("varnelo_chart");
         });
-    }
-    if (!release) return;
-    if (shownCharts == 0)
-        release->start();
-    else
-        release->stop();
 }
 
 } // namespace

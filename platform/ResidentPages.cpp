@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
-#include <QTimer>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -85,21 +83,26 @@ void release(const QSet<QByteArray>& files) {
 #endif
 }
 
-void releaseFontsSoon() {
-    static QPointer<QTimer> timer;
+void later(QPointer<QTimer>& timer, std::function<void()> work) {
     if (!timer) {
         if (!QCoreApplication::instance()) return;
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
         timer->setInterval(5000);
-        QObject::connect(timer, &QTimer::timeout, [] {
-            QSet<QByteArray> fonts;
-            for (const QByteArray& file : mappedFiles())
-                if (isFontFile(file)) fonts.insert(file);
-            release(fonts);
-        });
     }
+    timer->disconnect();
+    timer->callOnTimeout(std::move(work));
     timer->start();
+}
+
+void releaseFontsSoon() {
+    static QPointer<QTimer> timer;
+    later(timer, [] {
+        QSet<QByteArray> fonts;
+        for (const QByteArray& file : mappedFiles())
+            if (isFontFile(file)) fonts.insert(file);
+        release(fonts);
+    });
 }
 
 void trimHeapSoon() {

@@ -5,7 +5,11 @@
 // the file was mapped (unless there is swap to put them in).
 
 #include <QByteArray>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
+
+#include <functional>
 
 namespace pages {
 
@@ -14,6 +18,11 @@ QSet<QByteArray> mappedFiles();
 
 // Hands back the pages of every mapping of these files.
 void release(const QSet<QByteArray>& files);
+
+// Runs `work` five seconds after the last request on `timer` (requests in that
+// while make one, the last one's work runs); `timer` is made on the first request
+// and nothing runs before the application exists.
+void later(QPointer<QTimer>& timer, std::function<void()> work);
 
 // Hands back the pages of the font files a few seconds from now (calls in that
 // while make one): the glyphs drawn so far are kept rendered, so a font file is

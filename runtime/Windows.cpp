@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <iterator>

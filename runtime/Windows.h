@@ -19,6 +19,7 @@ public:
     virtual void formQueryUnload(bool& cancel) {}
     virtual void formUnload(bool& cancel) {}
 
+    // A window that hides hands back, a few seconds later, the font pages its texts needed.
     void setVisible(bool visible) override;
 
 protected:
