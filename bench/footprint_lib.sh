@@ -43,7 +43,8 @@ helpers() {
 
 folder=$work/program
 mkdir -p "$folder"
-cp "$build/Varnelo" "$build/varnelo-browser" "$build"/libvarnelo_*.so "$folder/"
+# The program folder as the run command makes it: with the alarm database and sound.
+cp "$build/Varnelo" "$build/varnelo-browser" "$build"/libvarnelo_*.so "$build/Dazuvodi.mdb" "$build/clock.wav" "$folder/"
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\n' \
   "$port" "$port" "$port" > "$folder/hosts.ini"
 # The bar away from the screen edges, where it would dock and hide.

@@ -4,8 +4,14 @@
 #include <QFile>
 
 #if defined(__linux__)
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 #endif
+
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +25,7 @@ namespace {
 struct Mapping {
     quintptr start = 0, end = 0;
     QByteArray file;
+    bool sharedWritable = false; // writes go to the file
 };
 
 template <class Fn> void forEachMapping(Fn fn) {
@@ -48,18 +55,49 @@ template <class Fn> void forEachMapping(Fn fn) {
         if (!ok1 || !ok2 || m.end <= m.start) continue;
         const QByteArray file = line.mid(at).trimmed();
         if (file.startsWith('/')) m.file = file;
+        m.sharedWritable = fields[1].contains('w') && fields[1].contains('s');
         fn(m);
     }
 }
 
-// The outline and bitmap font files the text renderer maps.
-bool isFontFile(const QByteArray& path) {
-    static const char* const suffixes[] = {".ttf", ".ttc", ".otf", ".otc", ".pfb", ".pfa", ".pcf"};
-    const QByteArray lower = path.toLower();
-    for (const char* suffix : suffixes)
-        if (lower.endsWith(suffix)) return true;
+// Whether the pages of `file` are worth handing back: a file of a disk, whose pages the system
+// reads in again from it. Memory that only looks like a file (shared memory, devices, files of a
+// memory file system) would have to go to swap instead.
+bool onDisk(const QByteArray& file) {
+#if defined(__linux__)
+    if (file.startsWith("/dev/") || file.startsWith("/memfd:") || file.startsWith("/SYSV")) return false;
+    struct statfs fs {};
+    if (statfs(file.constData(), &fs) != 0) return false; // gone from the disk, say
+    return fs.f_type != TMPFS_MAGIC && fs.f_type != RAMFS_MAGIC;
+#else
+    Q_UNUSED(file);
     return false;
+#endif
 }
+
+#if defined(__linux__) && defined(MADV_PAGEOUT)
+// Hands back the pages of `m` that hold the file's own bytes. Pages written since mapping are the
+// program's own memory now (relocated data, say) and stay; so do pages not in memory. Without the
+// page map (`pagemap` -1) nothing can tell them apart and nothing goes.
+void handBack(const Mapping& m, int pagemap) {
+    if (pagemap < 0) return;
+    const quintptr pageSize = quintptr(sysconf(_SC_PAGESIZE));
+    std::vector<quint64> entries((m.end - m.start) / pageSize);
+    const off_t at = off_t(m.start / pageSize * sizeof(quint64));
+    const ssize_t got = pread(pagemap, entries.data(), entries.size() * sizeof(quint64), at);
+    if (got <= 0) return;
+    const quintptr read = quintptr(got) / sizeof(quint64);
+    constexpr quint64 present = quint64(1) << 63, ofFile = quint64(1) << 61;
+    quintptr run = 0;
+    for (quintptr i = 0; i <= read; ++i) {
+        const bool filesOwn = i < read && (entries[i] & (present | ofFile)) == (present | ofFile);
+        if (filesOwn) continue;
+        if (i > run)
+            madvise(reinterpret_cast<void*>(m.start + run * pageSize), (i - run) * pageSize, MADV_PAGEOUT);
+        run = i + 1;
+    }
+}
+#endif
 
 } // namespace
 
@@ -74,13 +112,21 @@ QSet<QByteArray> mappedFiles() {
 void release(const QSet<QByteArray>& files) {
 #if defined(__linux__) && defined(MADV_PAGEOUT)
     if (files.isEmpty()) return;
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     forEachMapping([&](const Mapping& m) {
-        if (!m.file.isEmpty() && files.contains(m.file))
-            madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT);
+        if (!m.file.isEmpty() && !m.sharedWritable && files.contains(m.file)) handBack(m, pagemap);
     });
+    if (pagemap >= 0) close(pagemap);
 #else
     Q_UNUSED(files);
 #endif
+}
+
+void trim() {
+    QSet<QByteArray> files;
+    for (const QByteArray& file : mappedFiles())
+        if (onDisk(file)) files.insert(file);
+    release(files);
 }
 
 void later(QPointer<QTimer>& timer, std::function<void()> work) {
@@ -95,14 +141,9 @@ void later(QPointer<QTimer>& timer, std::function<void()> work) {
     timer->start();
 }
 
-void releaseFontsSoon() {
+void trimSoon() {
     static QPointer<QTimer> timer;
-    later(timer, [] {
-        QSet<QByteArray> fonts;
-        for (const QByteArray& file : mappedFiles())
-            if (isFontFile(file)) fonts.insert(file);
-        release(fonts);
-    });
+    later(timer, &trim);
 }
 
 void trimHeapSoon() {

@@ -3,6 +3,7 @@
 #include "platform/ResidentPages.h"
 #include "runtime/Twips.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -49,8 +50,12 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::setVisible(bool visible) {
     const bool was = isVisible();
     QWidget::setVisible(visible);
-    // A window that went away drew its last for now: the font pages its texts needed go back.
-    if (was && !visible && isWindow()) pages::releaseFontsSoon();
+    if (!was || visible || !isWindow()) return;
+    // A window that went away drew its last for now. Its drawing goes (the next show draws the
+    // whole window again into a store of the window's size), and so do the pages of code and
+    // fonts only it needed.
+    if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
+    pages::trimSoon();
 }
 
 bool unloadForm(Form* form) {

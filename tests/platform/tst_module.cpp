@@ -2,6 +2,7 @@
 // to the system, which reads them in again on their next use.
 
 #include "platform/Module.h"
+#include "platform/ResidentPages.h"
 
 #include <QFile>
 #include <QTest>
@@ -45,6 +46,22 @@ private Q_SLOTS:
 
         // A module never loaded: nothing happens.
         module::releasePages("varnelo_no_such_module");
+        QVERIFY(residentKiB(data) >= 1000);
+    }
+
+    // The whole program's pages of files: the module's data library goes with the rest, and comes
+    // back on use.
+    void trimHandsBackEveryFilesPages() {
+        const QByteArray data = "libvarnelo_pagetest_data.so";
+        QFunctionPointer fn = nullptr;
+        QVERIFY(module::load("varnelo_pagetest", {{"varnelo_pagetest_read", &fn}}, "nothing is read"));
+        const auto read = reinterpret_cast<long (*)()>(fn);
+        const long expected = read();
+        QVERIFY(residentKiB(data) >= 1000);
+
+        pages::trim();
+        QVERIFY2(residentKiB(data) < 100, QByteArray::number(residentKiB(data)).constData());
+        QCOMPARE(read(), expected);
         QVERIFY(residentKiB(data) >= 1000);
     }
 

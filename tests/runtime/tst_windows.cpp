@@ -1,8 +1,10 @@
-// The window registry: what a window leaves behind once it is unloaded.
+// The window registry: what a window leaves behind once it is unloaded or hidden.
 
 #include "runtime/Windows.h"
 
+#include <QBackingStore>
 #include <QComboBox>
+#include <QScreen>
 #include <QTest>
 #include <malloc.h>
 
@@ -21,6 +23,11 @@ public:
         box->setGeometry(10, 10, 400, 60);
     }
 };
+
+// What the window shows on its screen now.
+QImage onScreen(QWidget* w) {
+    return w->screen()->grabWindow(w->winId()).toImage();
+}
 
 size_t heapInUse() {
     return mallinfo2().uordblks;
@@ -48,6 +55,32 @@ private Q_SLOTS:
             cycle();
         const qint64 grown = qint64(heapInUse()) - qint64(before);
         QVERIFY2(grown < 1024 * 1024, QByteArray::number(grown).constData());
+    }
+
+    // A hidden window keeps no drawing of itself, and draws itself whole when shown again.
+    void hiddenWindowDrawsWholeOnShow() {
+        PaletteForm w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.backingStore()->size() == w.size());
+        const QImage shown = onScreen(&w);
+        QCOMPARE(shown.size(), w.size());
+
+        w.hide();
+        QVERIFY(w.backingStore()->size().width() * w.backingStore()->size().height() <= 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(onScreen(&w), shown);
+
+        // Hidden while a change was waiting to be drawn: the change shows.
+        w.hide();
+        QPalette p = w.palette();
+        p.setColor(QPalette::Window, Qt::darkRed);
+        w.setPalette(p);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(onScreen(&w).size(), w.size());
+        QCOMPARE(onScreen(&w).pixelColor(2, 2), QColor(Qt::darkRed));
     }
 };
 
