@@ -79,7 +79,8 @@ bare_pss=$(pss_kb $bare); app_pss=$(pss_kb $app)
 # Open and close the market window once, then measure again.
 market=not-opened
 if during_rss=$(market_open_close "$app"); then market="open ${during_rss} KiB"; fi
-sleep 5
+# What the closed window alone used goes back five seconds after it closed.
+sleep 10
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
 kill $bare $app; wait $bare $app 2>/dev/null || true
