@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <vector>
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -10,8 +12,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #endif
-
-#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

@@ -26,8 +26,9 @@ void later(QPointer<QTimer>& timer, std::function<void()> work);
 
 // Hands back the pages of every file of a disk mapped into the program (the program, its
 // libraries, the font files): what is in use comes back at its next use and stays, what only a
-// closed window needed stays out. Then the same a few seconds from now (calls in that while make
-// one).
+// closed window needed stays out. Glyphs drawn so far stay rendered, so a font file is read again
+// only for a glyph not drawn before. trimSoon does it a few seconds from now (calls in that while
+// make one).
 void trim();
 void trimSoon();
 
