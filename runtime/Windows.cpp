@@ -51,11 +51,18 @@ void Form::setVisible(bool visible) {
     const bool was = isVisible();
     QWidget::setVisible(visible);
     if (!was || visible || !isWindow()) return;
-    // A window that went away drew its last for now. Its drawing goes (the next show draws the
-    // whole window again into a store of the window's size), and so do the pages of code and
-    // fonts only it needed.
+    // A window that went away drew its last for now. Its drawing and pictures go (the next show
+    // draws the whole window again into a store of the window's size, decoding its pictures
+    // again), and so do the pages of code and fonts only it needed.
     if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
+    m_pictures.clear();
     pages::trimSoon();
+}
+
+const QImage& Form::picture(const QString& path) {
+    auto it = m_pictures.find(path);
+    if (it == m_pictures.end()) it = m_pictures.insert(path, QImage(path));
+    return *it;
 }
 
 bool unloadForm(Form* form) {

@@ -5,6 +5,8 @@
 // cancel) and destroys the window later, so a handler may unload its own
 // window and go on running; the whole pages it freed then go back to the system.
 
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 #include <typeindex>
 
@@ -19,16 +21,22 @@ public:
     virtual void formQueryUnload(bool& cancel) {}
     virtual void formUnload(bool& cancel) {}
 
-    // A window that hides hands back, a few seconds later, the font pages its texts needed.
+    // A window that hides gives back its drawing and its pictures at once and, a few seconds later,
+    // the pages of code and fonts only it needed.
     void setVisible(bool visible) override;
 
 protected:
+    // A picture of the window from the program's resources (or a file), decoded when first asked
+    // for while the window is shown; null when it cannot be read.
+    const QImage& picture(const QString& path);
+
     // The platform's close request (close box, log-off) unloads the window.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     friend bool unloadForm(Form* form);
     bool m_unloading = false;
+    QHash<QString, QImage> m_pictures;
 };
 
 namespace windows {

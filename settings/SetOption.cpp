@@ -40,7 +40,6 @@ SetOption::SetOption()
     setWindowIcon(QIcon(QStringLiteral(":/app/varnelo.png")));
     setFixedSize(500, 401); // 7500 x 6015 twips
     setMouseTracking(true);
-    m_background = QImage(QStringLiteral(":/design/options.png"));
 
     // The navigation column: each image lies over one title of the background.
     for (int k = 1; k <= 5; ++k) {
@@ -171,7 +170,7 @@ void SetOption::mouseMoveEvent(QMouseEvent* event) {
 void SetOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, m_background);
+    p.drawImage(0, 0, picture(QStringLiteral(":/design/options.png")));
 }
 
 void SetOption::showEvent(QShowEvent* event) {

@@ -7,7 +7,6 @@
 
 #include "runtime/Windows.h"
 
-#include <QImage>
 #include <array>
 
 class BarsPage;
@@ -62,7 +61,6 @@ private:
     void loadControls();
 
     std::array<QLabel*, 5> m_images{};
-    QImage m_background;
     int m_page = 0;
     bool m_placed = false;
 };

@@ -92,7 +92,6 @@ AboutKiv::AboutKiv()
     setObjectName(QStringLiteral("AboutKiv"));
     setWindowTitle(QStringLiteral("关于Varnelo"));
     setFixedSize(564, 373); // 8460 x 5595 twips
-    m_background = QImage(QStringLiteral(":/design/about.png"));
 
     Label7 = aboutLabel(this, "Label7", QStringLiteral("当前程序版本：1.6 正式版  2009.12.21"), 3480);
     aboutLabel(this, "Label1", QStringLiteral("Varnelo 纸黄金行情报价"), 900);
@@ -212,7 +211,7 @@ void AboutKiv::exitProgram() {
 void AboutKiv::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, m_background);
+    p.drawImage(0, 0, picture(QStringLiteral(":/design/about.png")));
 }
 
 void AboutKiv::showEvent(QShowEvent* event) {

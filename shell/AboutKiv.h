@@ -7,8 +7,6 @@
 
 #include "runtime/Windows.h"
 
-#include <QImage>
-
 class QAction;
 class QLabel;
 class QMenu;
@@ -41,5 +39,4 @@ private:
     void exitProgram();
 
     QAction* m_items[itemCount] = {};
-    QImage m_background;
 };

@@ -44,7 +44,6 @@ Cpanel::Cpanel() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::Window
     setWindowTitle(QStringLiteral("Cpanel"));
     setFixedSize(twips::toPx(4155), twips::toPx(4155));
     setMouseTracking(true);
-    m_face = QImage(QStringLiteral(":/design/panel.png"));
     for (int n = 1; n <= buttons; ++n) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Image%1").arg(n));
@@ -141,7 +140,7 @@ void Cpanel::openKanpan() {
 
 void Cpanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, m_face);
+    p.drawImage(0, 0, picture(QStringLiteral(":/design/panel.png")));
 }
 
 void Cpanel::mouseMoveEvent(QMouseEvent*) {

@@ -5,8 +5,6 @@
 
 #include "runtime/Windows.h"
 
-#include <QImage>
-
 class QLabel;
 class QTimer;
 
@@ -40,5 +38,4 @@ private:
     void openKanpan();
 
     QLabel* m_images[buttons] = {};
-    QImage m_face;
 };

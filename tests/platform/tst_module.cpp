@@ -29,7 +29,16 @@ long residentKiB(const QByteArray& name) {
 class TstModule : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The pages of the module and the library it brought in, or of every file of the program, go
+    // back and come back on use.
+    void releasedPagesComeBackOnUse_data() {
+        QTest::addColumn<bool>("everyFile");
+        QTest::newRow("the module's") << false;
+        QTest::newRow("every file's") << true;
+    }
+
     void releasedPagesComeBackOnUse() {
+        QFETCH(bool, everyFile);
         const QByteArray data = "libvarnelo_pagetest_data.so";
         QFunctionPointer fn = nullptr;
         QVERIFY(module::load("varnelo_pagetest", {{"varnelo_pagetest_read", &fn}}, "nothing is read"));
@@ -38,30 +47,16 @@ private Q_SLOTS:
         QCOMPARE(expected, 256L + 1);
         QVERIFY2(residentKiB(data) >= 1000, QByteArray::number(residentKiB(data)).constData());
 
-        // The library the module brought in goes with it.
-        module::releasePages("varnelo_pagetest");
+        if (everyFile)
+            pages::trim();
+        else
+            module::releasePages("varnelo_pagetest");
         QVERIFY2(residentKiB(data) < 100, QByteArray::number(residentKiB(data)).constData());
         QCOMPARE(read(), expected);
         QVERIFY(residentKiB(data) >= 1000);
 
         // A module never loaded: nothing happens.
         module::releasePages("varnelo_no_such_module");
-        QVERIFY(residentKiB(data) >= 1000);
-    }
-
-    // The whole program's pages of files: the module's data library goes with the rest, and comes
-    // back on use.
-    void trimHandsBackEveryFilesPages() {
-        const QByteArray data = "libvarnelo_pagetest_data.so";
-        QFunctionPointer fn = nullptr;
-        QVERIFY(module::load("varnelo_pagetest", {{"varnelo_pagetest_read", &fn}}, "nothing is read"));
-        const auto read = reinterpret_cast<long (*)()>(fn);
-        const long expected = read();
-        QVERIFY(residentKiB(data) >= 1000);
-
-        pages::trim();
-        QVERIFY2(residentKiB(data) < 100, QByteArray::number(residentKiB(data)).constData());
-        QCOMPARE(read(), expected);
         QVERIFY(residentKiB(data) >= 1000);
     }
 

@@ -4,7 +4,9 @@
 
 #include <QBackingStore>
 #include <QComboBox>
+#include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <malloc.h>
 
@@ -24,13 +26,30 @@ public:
     }
 };
 
+// A window drawn with a picture from a file.
+class PictureForm : public Form {
+public:
+    explicit PictureForm(QString path) : m_path(std::move(path)) { resize(1000, 1000); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, picture(m_path));
+    }
+
+private:
+    QString m_path;
+};
+
 // What the window shows on its screen now.
 QImage onScreen(QWidget* w) {
     return w->screen()->grabWindow(w->winId()).toImage();
 }
 
+// Heap in use, large blocks of their own included.
 size_t heapInUse() {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 } // namespace
@@ -81,6 +100,32 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_COMPARE(onScreen(&w).size(), w.size());
         QCOMPARE(onScreen(&w).pixelColor(2, 2), QColor(Qt::darkRed));
+    }
+
+    // A hidden window's pictures go with its drawing; the next show decodes them again.
+    void hiddenWindowKeepsNoPictures() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        // Larger than the window, so that the picture weighs more than the window's drawing.
+        QImage art(2000, 2000, QImage::Format_RGB32);
+        art.fill(QColor(0x20, 0x80, 0x40));
+        QVERIFY(art.save(path));
+
+        PictureForm w(path);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(onScreen(&w).size(), w.size());
+        QCOMPARE(onScreen(&w).pixelColor(500, 500), QColor(0x20, 0x80, 0x40));
+
+        const size_t shown = heapInUse();
+        w.hide();
+        const qint64 freed = qint64(shown) - qint64(heapInUse());
+        QVERIFY2(freed > 12 * 1024 * 1024, QByteArray::number(freed).constData());
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(onScreen(&w).size(), w.size());
+        QCOMPARE(onScreen(&w).pixelColor(500, 500), QColor(0x20, 0x80, 0x40));
     }
 };
 
