@@ -2,7 +2,6 @@
 
 #include "market/TChartImpl.h"
 #include "platform/Module.h"
-#include "platform/ResidentPages.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -24,22 +23,6 @@ TChartSceneCreate sceneFactory() {
         return reinterpret_cast<TChartSceneCreate>(fn);
     }();
     return create;
-}
-
-// Charts shown at the moment. A while after the last one went (hidden or deleted), the chart
-// module's pages and those of the libraries it brought in go back to the system; a chart shown in
-// that while keeps them.
-int shownCharts = 0;
-
-void countShown(bool& counted, bool shown) {
-    if (counted == shown) return;
-    counted = shown;
-    shownCharts += shown ? 1 : -1;
-    static QPointer<QTimer> release;
-    if (shownCharts == 0)
-        pages::later(release, [] {
-            if (shownCharts == 0) module::releasePages("varnelo_chart");
-        });
 }
 
 } // namespace
@@ -217,9 +200,7 @@ TChart::TChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     connect(&d->syncTimer, &QTimer::timeout, this, &TChart::sync);
 }
 
-TChart::~TChart() {
-    countShown(d->counted, false);
-}
+TChart::~TChart() = default;
 
 bool TChart::ensureScene() {
     if (d->scene) return true;
@@ -241,12 +222,7 @@ bool TChart::ensureScene() {
 
 void TChart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (ensureScene()) countShown(d->counted, true);
-}
-
-void TChart::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    countShown(d->counted, false);
+    ensureScene();
 }
 
 void TChart::scheduleSync() {

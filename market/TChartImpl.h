@@ -42,8 +42,6 @@ struct TChart::Impl {
     std::unique_ptr<tchart::Scene> scene;
     std::vector<std::unique_ptr<tchart::SeriesData>> series;
     QTimer syncTimer;
-    // Counted among the charts shown.
-    bool counted = false;
     QString title;
     quint32 headerColour = 255;
     bool leftAuto = true;

@@ -1,14 +1,9 @@
 #include "platform/Module.h"
 
-#include "platform/ResidentPages.h"
-
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibrary>
-#include <QSet>
 #include <QStringList>
 
 namespace module {
@@ -23,38 +18,23 @@ QStringList places() {
     return dirs;
 }
 
-// The files each loaded module mapped first: itself and the libraries it brought in.
-QHash<QByteArray, QSet<QByteArray>>& broughtIn() {
-    static QHash<QByteArray, QSet<QByteArray>> files;
-    return files;
-}
-
 } // namespace
 
 bool load(const char* name, std::initializer_list<std::pair<const char*, QFunctionPointer*>> symbols,
           const char* withoutIt) {
     QString error;
-    const QSet<QByteArray> before = pages::mappedFiles();
     for (const QString& dir : places()) {
         QLibrary library(QDir(dir).filePath(QString::fromLatin1(name)));
         bool all = true;
         for (const auto& [symbol, slot] : symbols)
             all = (*slot = library.resolve(symbol)) != nullptr && all;
-        if (all) {
-            broughtIn()[name] = pages::mappedFiles() - before;
-            return true;
-        }
+        if (all) return true;
         error += library.errorString() + QLatin1Char(' ');
     }
     for (const auto& symbol : symbols)
         *symbol.second = nullptr;
     qWarning("The %s module could not be loaded, %s: %s", name, withoutIt, qPrintable(error));
     return false;
-}
-
-void releasePages(const char* name) {
-    const auto it = broughtIn().constFind(name);
-    if (it != broughtIn().cend()) pages::release(*it);
 }
 
 QString program(const char* name, const char* withoutIt) {

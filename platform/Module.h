@@ -16,11 +16,6 @@ namespace module {
 bool load(const char* name, std::initializer_list<std::pair<const char*, QFunctionPointer*>> symbols,
           const char* withoutIt);
 
-// Hands the pages of module `name` and of the libraries its load brought in
-// back to the system, for a module none of whose code runs for a while; they are
-// read in again on their next use. Nothing for a module that was not loaded.
-void releasePages(const char* name);
-
 // The path of helper program `name`, or empty (with a warning naming
 // `withoutIt`) when neither place has it.
 QString program(const char* name, const char* withoutIt);

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
 
 #include <vector>
 
@@ -76,11 +79,10 @@ bool onDisk(const QByteArray& file) {
 }
 
 #if defined(__linux__) && defined(MADV_PAGEOUT)
-// Hands back the pages of `m` that hold the file's own bytes. Pages written since mapping are the
-// program's own memory now (relocated data, say) and stay; so do pages not in memory. Without the
-// page map (`pagemap` -1) nothing can tell them apart and nothing goes.
+// Hands back the pages of `m` that hold the file's own bytes, as the page map `pagemap` tells.
+// Pages written since mapping are the program's own memory now (relocated data, say) and stay; so
+// do pages not in memory.
 void handBack(const Mapping& m, int pagemap) {
-    if (pagemap < 0) return;
     const quintptr pageSize = quintptr(sysconf(_SC_PAGESIZE));
     std::vector<quint64> entries((m.end - m.start) / pageSize);
     const off_t at = off_t(m.start / pageSize * sizeof(quint64));
@@ -101,49 +103,32 @@ void handBack(const Mapping& m, int pagemap) {
 
 } // namespace
 
-QSet<QByteArray> mappedFiles() {
-    QSet<QByteArray> files;
-    forEachMapping([&](const Mapping& m) {
-        if (!m.file.isEmpty()) files.insert(m.file);
-    });
-    return files;
-}
-
-void release(const QSet<QByteArray>& files) {
+void trim() {
 #if defined(__linux__) && defined(MADV_PAGEOUT)
-    if (files.isEmpty()) return;
+    // Without the page map nothing tells the file's bytes from written pages: nothing goes.
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) return;
+    QHash<QByteArray, bool> disk; // a file maps in several pieces: asked once
     forEachMapping([&](const Mapping& m) {
-        if (!m.file.isEmpty() && !m.sharedWritable && files.contains(m.file)) handBack(m, pagemap);
+        if (m.file.isEmpty() || m.sharedWritable) return;
+        auto it = disk.constFind(m.file);
+        if (it == disk.cend()) it = disk.insert(m.file, onDisk(m.file));
+        if (*it) handBack(m, pagemap);
     });
-    if (pagemap >= 0) close(pagemap);
-#else
-    Q_UNUSED(files);
+    close(pagemap);
 #endif
 }
 
-void trim() {
-    QSet<QByteArray> files;
-    for (const QByteArray& file : mappedFiles())
-        if (onDisk(file)) files.insert(file);
-    release(files);
-}
-
-void later(QPointer<QTimer>& timer, std::function<void()> work) {
+void trimSoon() {
+    static QPointer<QTimer> timer;
     if (!timer) {
         if (!QCoreApplication::instance()) return;
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
         timer->setInterval(5000);
+        QObject::connect(timer, &QTimer::timeout, &trim);
     }
-    timer->disconnect();
-    timer->callOnTimeout(std::move(work));
     timer->start();
-}
-
-void trimSoon() {
-    static QPointer<QTimer> timer;
-    later(timer, &trim);
 }
 
 void trimHeapSoon() {

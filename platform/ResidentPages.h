@@ -4,25 +4,7 @@
 // that other programs map too stay where they are, and so do pages written since
 // the file was mapped: they are the program's own memory now.
 
-#include <QByteArray>
-#include <QPointer>
-#include <QSet>
-#include <QTimer>
-
-#include <functional>
-
 namespace pages {
-
-// The files mapped into this process now.
-QSet<QByteArray> mappedFiles();
-
-// Hands back the pages of every mapping of these files.
-void release(const QSet<QByteArray>& files);
-
-// Runs `work` five seconds after the last request on `timer` (requests in that
-// while make one, the last one's work runs); `timer` is made on the first request
-// and nothing runs before the application exists.
-void later(QPointer<QTimer>& timer, std::function<void()> work);
 
 // Hands back the pages of every file of a disk mapped into the program (the program, its
 // libraries, the font files): what is in use comes back at its next use and stays, what only a

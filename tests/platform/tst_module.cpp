@@ -1,5 +1,5 @@
-// Modules: loading by name, and handing the pages of a module and of the libraries it brought in back
-// to the system, which reads them in again on their next use.
+// Modules: loading by name; and the pages of the program's files, a module and the library it brought
+// in among them, handed back to the system, which reads them in again on their next use.
 
 #include "platform/Module.h"
 #include "platform/ResidentPages.h"
@@ -29,16 +29,7 @@ long residentKiB(const QByteArray& name) {
 class TstModule : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The pages of the module and the library it brought in, or of every file of the program, go
-    // back and come back on use.
-    void releasedPagesComeBackOnUse_data() {
-        QTest::addColumn<bool>("everyFile");
-        QTest::newRow("the module's") << false;
-        QTest::newRow("every file's") << true;
-    }
-
     void releasedPagesComeBackOnUse() {
-        QFETCH(bool, everyFile);
         const QByteArray data = "libvarnelo_pagetest_data.so";
         QFunctionPointer fn = nullptr;
         QVERIFY(module::load("varnelo_pagetest", {{"varnelo_pagetest_read", &fn}}, "nothing is read"));
@@ -47,16 +38,9 @@ private Q_SLOTS:
         QCOMPARE(expected, 256L + 1);
         QVERIFY2(residentKiB(data) >= 1000, QByteArray::number(residentKiB(data)).constData());
 
-        if (everyFile)
-            pages::trim();
-        else
-            module::releasePages("varnelo_pagetest");
+        pages::trim();
         QVERIFY2(residentKiB(data) < 100, QByteArray::number(residentKiB(data)).constData());
         QCOMPARE(read(), expected);
-        QVERIFY(residentKiB(data) >= 1000);
-
-        // A module never loaded: nothing happens.
-        module::releasePages("varnelo_no_such_module");
         QVERIFY(residentKiB(data) >= 1000);
     }
 
