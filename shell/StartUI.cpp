@@ -131,15 +131,12 @@ void StartUI::formUnload(bool&) {}
 void StartUI::paintEvent(QPaintEvent*) {
     // Decoded when first painted: the hidden splash that stays loaded after the bar took over
     // keeps no picture.
-    if (m_background.isNull()) {
-        m_background = QImage(QStringLiteral(":/design/splash.png"));
-        if (m_background.isNull()) {
-            m_background = QImage(size(), QImage::Format_RGB32);
-            m_background.fill(QColor(0x16, 0x2a, 0x4a));
-        }
-    }
     QPainter p(this);
-    p.drawImage(0, 0, m_background);
+    const QImage& splash = picture(QStringLiteral(":/design/splash.png"));
+    if (splash.isNull())
+        p.fillRect(rect(), QColor(0x16, 0x2a, 0x4a));
+    else
+        p.drawImage(0, 0, splash);
 }
 
 bool StartUI::eventFilter(QObject* watched, QEvent* event) {

@@ -6,8 +6,6 @@
 #include "runtime/Windows.h"
 #include "shell/clsIniOp.h"
 
-#include <QImage>
-
 class QLabel;
 class QTimer;
 class Inet;
@@ -47,7 +45,6 @@ private:
     void normalRoad();
 
     clsIniOp m_ini;
-    QImage m_background;
 };
 
 // What the version reply means.
