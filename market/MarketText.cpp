@@ -69,26 +69,37 @@ struct HeaderSource {
     QString changePct;
 };
 
+HeaderSource sourceFrom(QVariant price, QVariant opening, QVariant time, QVariant high, QVariant low,
+                        bool lowered = false) {
+    HeaderSource s;
+    s.price = std::move(price);
+    s.opening = std::move(opening);
+    s.time = std::move(time);
+    s.high = std::move(high);
+    s.low = std::move(low);
+    s.lowered = lowered;
+    return s;
+}
+
 std::optional<HeaderSource> headerSource(const QString& code) {
     using namespace Pubstr;
     const QVariant ccbT = field(ccbTime);
-    if (code == QLatin1String("icbccny"))
-        return HeaderSource{icbcCny, icbcCnyOpen, icbcTime, cnyHigh, cnyLow};
+    if (code == QLatin1String("icbccny")) return sourceFrom(icbcCny, icbcCnyOpen, icbcTime, cnyHigh, cnyLow);
     if (code == QLatin1String("icbcusd"))
-        return HeaderSource{icbcUsd, QVariant(icbcUsdOpen), icbcTime, usdHigh, usdLow};
-    if (code == QLatin1String("ccb95")) return HeaderSource{ccb95, ccb95Open, ccbT, cnyHigh, cnyLow, true};
-    if (code == QLatin1String("ccb99"))
-        return HeaderSource{ccb99, QVariant(ccb99Open), ccbT, cnyHigh, cnyLow};
-    if (code == QLatin1String("boccny")) return HeaderSource{bocCny, bocCnyOpen, bocTime, cnyHigh, cnyLow};
+        return sourceFrom(icbcUsd, QVariant(icbcUsdOpen), icbcTime, usdHigh, usdLow);
+    if (code == QLatin1String("ccb95")) return sourceFrom(ccb95, ccb95Open, ccbT, cnyHigh, cnyLow, true);
+    if (code == QLatin1String("ccb99")) return sourceFrom(ccb99, QVariant(ccb99Open), ccbT, cnyHigh, cnyLow);
+    if (code == QLatin1String("boccny")) return sourceFrom(bocCny, bocCnyOpen, bocTime, cnyHigh, cnyLow);
     if (code == QLatin1String("bocusd"))
-        return HeaderSource{bocUsd, QVariant(bocUsdOpen), bocTime, usdHigh, usdLow};
+        return sourceFrom(bocUsd, QVariant(bocUsdOpen), bocTime, usdHigh, usdLow);
     if (code == QLatin1String("guojicny"))
-        return HeaderSource{guojiCny, guojiCnyOpen, guojiTime, cnyHigh, cnyLow};
+        return sourceFrom(guojiCny, guojiCnyOpen, guojiTime, cnyHigh, cnyLow);
     if (code == QLatin1String("guojiusd"))
-        return HeaderSource{guojiUsd, guojiUsdOpen, guojiTime, usdHigh, usdLow};
+        return sourceFrom(guojiUsd, guojiUsdOpen, guojiTime, usdHigh, usdLow);
     if (code == QLatin1String("dini") || code == QLatin1String("nymex")) {
         const InstrumentQuote& r = *instrumentQuote(code);
-        HeaderSource s{field(r.price), field(r.open), field(r.time), field(r.high), field(r.low)};
+        HeaderSource s =
+            sourceFrom(field(r.price), field(r.open), field(r.time), field(r.high), field(r.low));
         s.instrument = true;
         s.changePct = r.changePct;
         return s;
