@@ -45,8 +45,10 @@ first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 
 # Both programs side by side, sampled over the same slices.
 "$build/bench/bare_window" & bare=$!
+# The least a window holds that draws the bar's Chinese text and fetches over libcurl.
+"$build/bench/bare_window" --text --curl & least=$!
 "$folder/Varnelo" & app=$!
-pids+=($bare $app)
+pids+=($bare $least $app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 5
 slices=$((idle * 4))
@@ -73,7 +75,7 @@ cpu_pct() {
 }
 read -r bare_avg bare_quiet < <(cpu_pct 1)
 read -r app_avg app_quiet < <(cpu_pct 2)
-bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app)
+bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app); least_rss=$(rss_kb $least)
 bare_pss=$(pss_kb $bare); app_pss=$(pss_kb $app)
 
 # Open and close the market window once, then measure again.
@@ -83,15 +85,16 @@ if during_rss=$(market_open_close "$app"); then market="open ${during_rss} KiB";
 sleep 10
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
-kill $bare $app; wait $bare $app 2>/dev/null || true
+kill $bare $least $app; wait $bare $least $app 2>/dev/null || true
 
 hz_note="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-awk -v bm="$bare_ms" -v fm="$first_ms" -v br="$bare_rss" -v ar="$app_rss" -v bp="$bare_pss" -v ap="$app_pss" \
+awk -v bm="$bare_ms" -v fm="$first_ms" -v br="$bare_rss" -v ar="$app_rss" -v lr="$least_rss" -v bp="$bare_pss" -v ap="$app_pss" \
     -v ba="$bare_avg" -v bq="$bare_quiet" -v aa="$app_avg" -v aq="$app_quiet" -v s="$idle" \
     -v mk="$market" -v afr="$after_rss" -v afp="$after_pss" -v left="$left" -v demo="$demo" -v load="$hz_note" 'BEGIN {
   printf "Varnelo / bare window; lower is better for every ratio (%s; data server demo mode: %s)\n", load, demo
   printf "splash mapped (median of 3)   bare %d ms | Varnelo %d ms  (%.2fx; goal within 1.5x)\n", bm, fm, fm / bm
   printf "resident memory VmRSS         bare %d KiB | Varnelo %d KiB  (%.2fx; goal at most 1.3x)\n", br, ar, ar / br
+  printf "  least with text and libcurl   bare window with a Chinese caption and libcurl started %d KiB  (%.2fx bare; Varnelo %.2fx of it)\n", lr, lr / br, ar / lr
   printf "proportional memory Pss       bare %d KiB | Varnelo %d KiB  (%.2fx)\n", bp, ap, ap / bp
   printf "idle CPU averaged over %d s   bare %.3f%% | Varnelo %.3f%% of one core  (goal under 0.5%%)\n", s, ba, aa
   printf "idle CPU between feed ticks   bare %.3f%% | Varnelo %.3f%% of one core  (goal under 0.2%%)\n", bq, aq

@@ -113,11 +113,12 @@ open_close() {
   sleep 1
 }
 
-# The three programs.
+# The four programs.
 "$build/bench/bare_window" & bare=$!
 "$build/bench/bare_window" --timer 50 & floor=$!
+"$build/bench/bare_window" --text --curl & least=$!
 "$folder/Varnelo" & app=$!
-pids+=($bare $floor $app)
+pids+=($bare $floor $least $app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 8
 
@@ -146,7 +147,8 @@ sleep 5
 
 log "idle window 1 (${idle} s)"
 read -r b_avg b_q f_avg f_q a_avg a_q < <(sample_cpu)
-bare_rss=$(rss_kb $bare); floor_rss=$(rss_kb $floor); before_rss=$(rss_kb $app); before_pss=$(pss_kb $app)
+bare_rss=$(rss_kb $bare); floor_rss=$(rss_kb $floor); least_rss=$(rss_kb $least)
+before_rss=$(rss_kb $app); before_pss=$(pss_kb $app)
 
 # Every window once, through its own entry.
 settle=6
@@ -179,16 +181,17 @@ log "idle window 2 (${idle} s)"
 read -r b2_avg b2_q f2_avg f2_q a2_avg a2_q < <(sample_cpu)
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
-kill $bare $floor $app; wait $bare $floor $app 2>/dev/null || true
+kill $bare $floor $least $app; wait $bare $floor $least $app 2>/dev/null || true
 
 load="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "Varnelo / bare window; lower is better for every ratio ($load; demo feed: $demo)"
 echo "extra bars shown: $shown of 19; windows opened and closed: ${#opened[@]} (${opened[*]})"
-awk -v br=$bare_rss -v fr=$floor_rss -v ar=$before_rss -v ap=$before_pss -v afr=$after_rss -v afp=$after_pss \
+awk -v br=$bare_rss -v fr=$floor_rss -v lr=$least_rss -v ar=$before_rss -v ap=$before_pss -v afr=$after_rss -v afp=$after_pss \
     -v ba=$b_avg -v bq=$b_q -v fa=$f_avg -v fq=$f_q -v aa=$a_avg -v aq=$a_q \
     -v ba2=$b2_avg -v bq2=$b2_q -v fa2=$f2_avg -v fq2=$f2_q -v aa2=$a2_avg -v aq2=$a2_q -v s=$idle -v left=$left 'BEGIN {
   printf "bar, tray, feed and the 19 bars:\n"
   printf "  resident memory VmRSS        bare %d KiB | Varnelo %d KiB  (%.2fx; goal at most 1.3x) | Pss %d KiB\n", br, ar, ar / br, ap
+  printf "  least with text and libcurl  bare window with a Chinese caption and libcurl started %d KiB  (%.2fx bare; Varnelo %.2fx of it)\n", lr, lr / br, ar / lr
   printf "  idle CPU averaged over %d s  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%  (goal under 0.5%%)\n", s, ba, fa, aa
   printf "  idle CPU between feed ticks  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%  (goal under 0.2%%)\n", bq, fq, aq
   printf "after every window was opened and closed once:\n"
