@@ -63,9 +63,12 @@ bool openDatabase(QSqlDatabase& db) {
     db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open()) return false;
-    // SQLite opens any file lazily; reading the schema proves it is a database.
+    // SQLite opens any file lazily; reading the schema proves it is a database. An empty file
+    // reads as a new database without a schema (version 0): it holds no alarm tables, and the
+    // settings below would write a database into it, so it is refused like any other non-database.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("PRAGMA schema_version")) || !probe.next()) {
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version")) || !probe.next() ||
+        probe.value(0).toLongLong() <= 0) {
         probe = QSqlQuery();
         db.close();
         return false;

@@ -4,7 +4,7 @@
 // it, so between statements connOpen is clear and connUses is 0.
 //
 // The file Dazuvodi.mdb in the program folder is opened read-write and never
-// created: a missing or unreadable file is a connection failure, which shows
+// created: a missing, empty or unreadable file is a connection failure, which shows
 // "数据库连接失败" and ends the process at once.
 
 #include <QString>

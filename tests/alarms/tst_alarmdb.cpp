@@ -113,22 +113,25 @@ private Q_SLOTS:
         QCOMPARE(failures, 0);
     }
 
-    // A missing file is a connection failure, and no file is made; so is a file that is no database.
+    // A missing file is a connection failure, and no file is made; so is a file that is no
+    // database, and an empty one (SQLite would take it for a new database and write one into it).
+    // The file is left as it was.
     void connectionFailure_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("missing") << QByteArray();
+        QTest::newRow("zero bytes") << QByteArray("");
         QTest::newRow("not a database")
             << QByteArray("this is not a database file, just text\n").repeated(20);
     }
     void connectionFailure() {
         QFETCH(QByteArray, content);
         AlarmFolder folder(false);
-        if (!content.isEmpty()) QVERIFY(writeFile(DbFunc::dbPath(), content));
+        if (!content.isNull()) QVERIFY(writeFile(DbFunc::dbPath(), content));
         QVERIFY(!DbFunc::ExecSql(alarmdb::setEmail, {QStringLiteral("a@b.c")}));
         QCOMPARE(failures, 1);
         QCOMPARE(DbFunc::connOpen, int16_t(0));
         QCOMPARE(DbFunc::connUses, int16_t(0));
-        if (content.isEmpty())
+        if (content.isNull())
             QVERIFY(!QFileInfo::exists(DbFunc::dbPath()));
         else
             QCOMPARE(readFile(DbFunc::dbPath()), content);
