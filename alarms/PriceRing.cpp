@@ -324,6 +324,11 @@ void PriceRing::mousePressEvent(QMouseEvent* event) {
 }
 
 bool PriceRing::eventFilter(QObject* watched, QEvent* event) {
+    // A press on a link is the link's: passed on to the window it would start a move, and the
+    // window manager would then take the release that clicks the link.
+    if ((watched == Label22 || watched == Label23) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Label22) Label22_Click();

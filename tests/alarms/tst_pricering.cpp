@@ -412,6 +412,46 @@ private Q_SLOTS:
                  QStringList({"|"}));
     }
 
+    // The contact links clicked with the mouse: each opens its dialog, and the press never reaches the
+    // window, whose press starts a window move that takes the link's release away.
+    void contactLinksByMouse() {
+        PriceRing* ring = freshRing();
+        ring->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ring));
+        struct WindowPresses : QObject {
+            QWidget* window = nullptr;
+            int presses = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (watched == window && event->type() == QEvent::MouseButtonPress) ++presses;
+                return false;
+            }
+        } seen;
+        seen.window = ring;
+        ring->installEventFilter(&seen);
+        bool email = false, phone = false;
+        whenShown<SetEmail>([&email](SetEmail* d) {
+            email = true;
+            d->Command2->click();
+        });
+        QTest::mouseClick(ring->Label22, Qt::LeftButton);
+        whenShown<SetMobile>([&phone](SetMobile* d) {
+            phone = true;
+            d->Command2->click();
+        });
+        QTest::mouseClick(ring->Label23, Qt::LeftButton);
+        ring->removeEventFilter(&seen);
+        QVERIFY(email);
+        QVERIFY(phone);
+        QCOMPARE(seen.presses, 0);
+        // A press on the window's own surface, between the contact rows and the tabs, still reaches it.
+        ring->installEventFilter(&seen);
+        QTest::mousePress(ring, Qt::LeftButton, {}, QPoint(ring->width() / 2, 130));
+        QTest::mouseRelease(ring, Qt::LeftButton, {}, QPoint(ring->width() / 2, 130));
+        ring->removeEventFilter(&seen);
+        QCOMPARE(seen.presses, 1);
+        ring->hide();
+    }
+
     // With an alarm pending the close hides the window and the engines go on; without, the window
     // goes and the feed's next write creates it again, hidden.
     void closeRule() {
