@@ -8,6 +8,8 @@
 namespace alarmdb {
 
 inline const QString fileName = QStringLiteral("Dazuvodi.mdb");
+// The message of a database that could not be reached or written.
+inline const QString writeFailedText = QStringLiteral("数据库连接失败");
 
 // Status words of SendPrice.Isdel and Timesend.Status.
 inline const QString statusActive = QStringLiteral("正常");
@@ -32,6 +34,8 @@ inline const QString cleanTimed = QStringLiteral("DELETE FROM Timesend WHERE Sta
 inline const QString setEmail = QStringLiteral("UPDATE EmailMobile SET Email = ?");
 inline const QString setMobile = QStringLiteral("UPDATE EmailMobile SET Mobile = ?");
 inline const QString setMobiPass = QStringLiteral("UPDATE EmailMobile SET MobiPass = ?");
+// Number and password together, so that a refused write leaves both as they were.
+inline const QString setMobileContact = QStringLiteral("UPDATE EmailMobile SET Mobile = ?, MobiPass = ?");
 
 // Trade journal.
 inline const QString insertDeal = QStringLiteral(

@@ -27,8 +27,8 @@ constexpr int16_t keepOpenLimit = 0;
 constexpr int busyTimeoutMs = 5000;
 
 void defaultFailure() {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    QStringLiteral("数据库连接失败"), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), alarmdb::writeFailedText,
+                    QMessageBox::Ok);
     box.exec();
     // Ends at once: no window's unload step runs and nothing further is written.
     std::_Exit(EXIT_FAILURE);

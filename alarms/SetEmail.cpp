@@ -31,7 +31,12 @@ void SetEmail::formLoad() {
 
 void SetEmail::Command1_Click() {
     const QString address = Text1->text().trimmed();
-    DbFunc::ExecSql(alarmdb::setEmail, {address});
+    // A write the database refused stored nothing: no success is shown, and the dialog stays with
+    // the entry for another try.
+    if (!DbFunc::ExecSql(alarmdb::setEmail, {address})) {
+        MsgBox(this, alarmdb::writeFailedText);
+        return;
+    }
     MsgBox(this, address.isEmpty() ? QStringLiteral("取消邮箱成功") : QStringLiteral("设置成功"));
     close();
 }

@@ -47,10 +47,14 @@ void SetMobile::Command1_Click() {
         return;
     }
     const bool clearing = mobile.isEmpty() && password.isEmpty();
-    DbFunc::ExecSql(alarmdb::setMobile, {mobile});
-    // Never stored in clear: without a protection key the password stays unset.
-    DbFunc::ExecSql(alarmdb::setMobiPass,
-                    {password.isEmpty() ? QString() : protect::protect(password).value_or(QString())});
+    // Never stored in clear: without a protection key the password stays unset. A write the
+    // database refused stored nothing: no success is shown, and the dialog stays.
+    if (!DbFunc::ExecSql(
+            alarmdb::setMobileContact,
+            {mobile, password.isEmpty() ? QString() : protect::protect(password).value_or(QString())})) {
+        MsgBox(this, alarmdb::writeFailedText);
+        return;
+    }
     MsgBox(this, clearing ? QStringLiteral("取消手机号码成功") : QStringLiteral("设置成功"));
     close();
 }

@@ -412,6 +412,40 @@ private Q_SLOTS:
                  QStringList({"|"}));
     }
 
+    // A contact write the database refuses: no success is claimed, the dialog stays with its entry
+    // and the stored contact is as it was.
+    void contactWriteRefused() {
+        PriceRing* ring = freshRing(true, QStringLiteral("old@b.cn"), mobile, QStringLiteral("pw"));
+        const QStringList before =
+            AlarmFolder::rows(QStringLiteral("SELECT Email, Mobile, MobiPass FROM EmailMobile"));
+        QVERIFY(DbFunc::ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON EmailMobile "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        bool emailStayed = false, mobileStayed = false;
+        whenShown<SetEmail>([&emailStayed](SetEmail* d) {
+            d->Text1->setText(QStringLiteral("new@b.cn"));
+            d->Command1->click();
+            emailStayed = windows::isLoaded<SetEmail>() && d->Text1->text() == QStringLiteral("new@b.cn");
+            d->Command2->click();
+        });
+        ring->Label22_Click();
+        whenShown<SetMobile>([&mobileStayed](SetMobile* d) {
+            d->Text1->setText(QStringLiteral("13900139000"));
+            d->Text2->setText(QStringLiteral("new"));
+            d->Command1->click();
+            mobileStayed = windows::isLoaded<SetMobile>();
+            d->Command2->click();
+        });
+        ring->Label23_Click();
+        QVERIFY(emailStayed);
+        QVERIFY(mobileStayed);
+        QCOMPARE(messages(), QStringList({"数据库连接失败", "数据库连接失败"}));
+        QCOMPARE(AlarmFolder::rows(QStringLiteral("SELECT Email, Mobile, MobiPass FROM EmailMobile")),
+                 before);
+        QCOMPARE(ring->Label19->text(), QStringLiteral("old@b.cn"));
+        QCOMPARE(ring->Label20->text(), mobile);
+        QVERIFY(DbFunc::ExecSql(QStringLiteral("DROP TRIGGER refuse")));
+    }
+
     // The contact links clicked with the mouse: each opens its dialog, and the press never reaches the
     // window, whose press starts a window move that takes the link's release away.
     void contactLinksByMouse() {
