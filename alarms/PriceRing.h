@@ -9,6 +9,7 @@
 #include "runtime/Windows.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <array>
 #include <functional>
 #include <memory>
@@ -168,4 +169,8 @@ private:
     bool m_centred = false;
     std::vector<ActivePriceAlert> m_priceAlerts;
     std::optional<std::pair<quint64, bool>> m_priceAlertsOf; // Adodc1's generation, CCB rules
+    // Ids of alerts delivered in this run whose status the database refused (a read-only file):
+    // they stay in the active views, and these keep them from being delivered again.
+    QSet<QString> m_unmarkedPrice;
+    QSet<QString> m_unmarkedTimed;
 };

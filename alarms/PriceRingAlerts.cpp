@@ -126,6 +126,8 @@ void PriceRing::CheckPriceAlarms() {
     for (int row = 0; row < int(alerts.size()); ++row) {
         const ActivePriceAlert& alert = alerts[size_t(row)];
         if (!alert.bound) continue;
+        const QString id = Adodc1->cell(row, 0).toString().trimmed();
+        if (m_unmarkedPrice.contains(id)) continue;
         const alertrules::PriceRule& rule = alert.rule;
         auto& read = prices[size_t(rule.label)];
         if (!read) read = alertrules::round2(priceLabel(int(rule.label))->text());
@@ -139,8 +141,9 @@ void PriceRing::CheckPriceAlarms() {
         else
             sent =
                 SendMailAlert(alerttext::priceMail(rule.opener, priceText, rule.unit, delivery::homePage()));
-        DbFunc::ExecSql(alarmdb::setPriceStatus,
-                        {sent ? alarmdb::statusSent : alarmdb::statusFailed, idValue(Adodc1->cell(row, 0))});
+        if (!DbFunc::ExecSql(alarmdb::setPriceStatus, {sent ? alarmdb::statusSent : alarmdb::statusFailed,
+                                                       idValue(Adodc1->cell(row, 0))}))
+            m_unmarkedPrice.insert(id);
         refresh(Adodc4.get(), DataGrid3);
     }
     refresh(Adodc1.get(), DataGrid1);
@@ -154,6 +157,8 @@ void PriceRing::CheckTimedAlarms() {
     for (int row = 0; row < Adodc3->rowCount(); ++row) {
         const auto stime = alertrules::readStime(Adodc3->cell(row, 1).toString());
         if (!stime || !alertrules::isDue(*stime, now)) continue;
+        const QString id = Adodc3->cell(row, 0).toString().trimmed();
+        if (m_unmarkedTimed.contains(id)) continue;
         const Floater* bar = windows::get<Floater>();
         const auto first = alertrules::round2(bar->Linprice->text());
         const auto second = alertrules::round2(bar->Loutprice->text());
@@ -168,8 +173,9 @@ void PriceRing::CheckTimedAlarms() {
             sent = SendSmsAlert(alerttext::timedSms(p1, firstUnit, p2, secondUnit, delivery::mobileSite()));
         else
             sent = SendMailAlert(alerttext::timedMail(p1, firstUnit, p2, secondUnit, delivery::homePage()));
-        DbFunc::ExecSql(alarmdb::setTimedStatus,
-                        {sent ? alarmdb::statusSent : alarmdb::statusFailed, idValue(Adodc3->cell(row, 0))});
+        if (!DbFunc::ExecSql(alarmdb::setTimedStatus, {sent ? alarmdb::statusSent : alarmdb::statusFailed,
+                                                       idValue(Adodc3->cell(row, 0))}))
+            m_unmarkedTimed.insert(id);
         refresh(Adodc5.get(), DataGrid4);
     }
     refresh(Adodc3.get(), DataGrid2);

@@ -237,6 +237,34 @@ private Q_SLOTS:
         QCOMPARE(rows(ring->DataGrid3), 1);
     }
 
+    // A database that refuses the status writes (a read-only file) leaves the alerts in the active
+    // lists; each is still delivered once only, not again at every tick.
+    void deliveredOnceWhenStatusIsRefused() {
+        Floater* bar = windows::get<Floater>();
+        bar->Timer3->stop();
+        PriceRing* ring = freshRing(true, {}, mobile, QStringLiteral("abc123"));
+        addPriceAlert(ring, QStringLiteral("219.50"), 0, 0, 0);
+        const QDateTime due(QDate(2030, 1, 1), QTime(10, 0));
+        ring->DTPicker1->setDateTime(due);
+        ring->Combo4->setCurrentIndex(0);
+        ring->Command8->click();
+        for (const char* table : {"SendPrice", "Timesend"})
+            QVERIFY(DbFunc::ExecSql(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE UPDATE ON %1 BEGIN "
+                                                   "SELECT RAISE(ABORT, 'read-only'); END")
+                                        .arg(QLatin1String(table))));
+        feedWrites(ring, QStringLiteral("219.10"), QStringLiteral("219.50"));
+        bar->Linprice->setText(QStringLiteral("219.10"));
+        bar->Loutprice->setText(QStringLiteral("219.90"));
+        m_now = due.addSecs(5);
+        for (int tick = 0; tick < 2; ++tick) {
+            ring->CheckPriceAlarms();
+            ring->CheckTimedAlarms();
+        }
+        QCOMPARE(relayPosts().size(), 2);
+        QCOMPARE(rows(ring->DataGrid1), 1);
+        QCOMPARE(rows(ring->DataGrid2), 1);
+    }
+
     // A refused mail becomes "发送失败": in no grid, until clean removes it.
     void refusedMailAndClean() {
         PriceRing* ring = freshRing(true, QStringLiteral("refused@example.cn"));
