@@ -45,9 +45,13 @@ VersionReply classifyVersionReply(int error, const QString& body, int ownVersion
     for (const char* w : errorWords)
         if (body.contains(QString::fromUtf8(w))) return VersionReply::ErrorWord;
     if (body.isEmpty()) return VersionReply::Empty;
-    // A reply that does not read as a 16-bit whole number counts as newer.
+    // A reply that does not read as a 16-bit whole number counts as newer. The version file is a
+    // text file: the line end after its number is not part of it.
+    QStringView number(body);
+    while (number.endsWith(u'\n') || number.endsWith(u'\r'))
+        number.chop(1);
     int16_t version = 0;
-    if (!step([&] { version = vt::cint(body); })) return VersionReply::Newer;
+    if (!step([&] { version = vt::cint(number.toString()); })) return VersionReply::Newer;
     return version > ownVersion ? VersionReply::Newer : VersionReply::Current;
 }
 

@@ -161,6 +161,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("expected");
         QTest::newRow("six") << 0 << "6" << int(VersionReply::Current);
+        QTest::newRow("six, CR LF") << 0 << "6\r\n" << int(VersionReply::Current);
+        QTest::newRow("six, LF") << 0 << "6\n" << int(VersionReply::Current);
+        QTest::newRow("seven, CR LF") << 0 << "7\r\n" << int(VersionReply::Newer);
+        QTest::newRow("two lines") << 0 << "6\r\n5" << int(VersionReply::Newer);
         QTest::newRow("6.6 is newer") << 0 << "6.6" << int(VersionReply::Newer);
         QTest::newRow("page without head")
             << 0 << "<html><HEAD></HEAD>hello</html>" << int(VersionReply::Newer);
