@@ -15,6 +15,7 @@ CurlEasy::CurlEasy() {
     curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
     curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT, connectTimeoutS);
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, totalTimeoutS);
+    curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
 }
 
 CurlEasy::~CurlEasy() {
@@ -32,6 +33,9 @@ QString CurlEasy::errorText(CURLcode rc) const {
 }
 
 size_t CurlEasy::appendTo(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    auto* body = static_cast<QByteArray*>(target);
+    const size_t bytes = size * count;
+    if (static_cast<qint64>(bytes) > maxBody - body->size()) return 0;
+    body->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }

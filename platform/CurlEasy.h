@@ -1,7 +1,7 @@
 #pragma once
 // One libcurl easy handle for a synchronous transfer of the platform layer,
-// with the time-outs every such transfer keeps (10 s to connect, 20 s in all)
-// and an error buffer.
+// with the time-outs every such transfer keeps (10 s to connect, 20 s in all),
+// the longest body it keeps and an error buffer.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +12,9 @@ class CurlEasy {
 public:
     static constexpr long connectTimeoutS = 10;
     static constexpr long totalTimeoutS = 20;
+    // Chart images and the relay's answers are kilobytes; a longer body ends the
+    // transfer (CURLE_WRITE_ERROR) instead of filling the memory for 20 s.
+    static constexpr qint64 maxBody = 32 * 1024 * 1024;
 
     CurlEasy();
     ~CurlEasy();
@@ -24,7 +27,7 @@ public:
     // The detailed message of the last transfer, or libcurl's text for rc.
     QString errorText(CURLcode rc) const;
 
-    // A write callback that appends to the QByteArray given as its data.
+    // A write callback that appends to the QByteArray given as its data, up to maxBody bytes.
     static size_t appendTo(char* data, size_t size, size_t count, void* target);
 
 private:

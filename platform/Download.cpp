@@ -7,11 +7,6 @@
 
 namespace download {
 
-namespace {
-// Chart images are some ten kilobytes; a reply past this is no download of ours.
-constexpr qint64 maxBytes = 32 * 1024 * 1024;
-} // namespace
-
 bool toFile(const QString& url, const QString& path) {
     CurlEasy curl;
     if (!curl) return false;
@@ -24,7 +19,6 @@ bool toFile(const QString& url, const QString& path) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlEasy::appendTo);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     if (curl.perform() != CURLE_OK) return false;

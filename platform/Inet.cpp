@@ -172,6 +172,8 @@ struct Inet::Impl {
         auto* self = static_cast<Impl*>(user);
         const size_t bytes = size * count;
         self->reach(StateReceiving);
+        // Too long: libcurl ends the transfer with a write error.
+        if (qint64(bytes) > maxBody - self->body.size()) return 0;
         self->body.append(data, qsizetype(bytes));
         return bytes;
     }
@@ -213,6 +215,7 @@ struct Inet::Impl {
         set(CURLOPT_SOCKOPTDATA, this);
         set(CURLOPT_PREREQFUNCTION, &Impl::prereqCallback);
         set(CURLOPT_PREREQDATA, this);
+        set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBody));
         set(CURLOPT_TIMEOUT_MS, props.RequestTimeout > 0 ? long(props.RequestTimeout) * 1000L : 0L);
 
         if (props.AccessType == AccessDirect) {

@@ -1,11 +1,16 @@
 // The HTTP transfer control against the data server on loopback.
 
+#include "platform/CurlEasy.h"
+#include "platform/Download.h"
 #include "platform/Inet.h"
+#include "platform/XmlHttp.h"
 #include "tests/support/DataServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -128,6 +133,41 @@ private Q_SLOTS:
                  qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(log.states.last(), Inet::StateError);
         QVERIFY(!log.states.contains(Inet::StateResponseCompleted));
+    }
+
+    // A body that never ends is dropped once it is too long, well before the time-out, by the
+    // transfer control and by the synchronous transfers (chart images, the SMS relay).
+    void endlessBody() {
+        QVERIFY(m_server->control(QStringLiteral("mode=endless")));
+        const QString url = m_server->url(QStringLiteral("/verinfo/ver.inf"));
+        Inet inet;
+        StateLog log(inet);
+        inet.RequestTimeout = 60;
+        QVERIFY(inet.OpenURLBytes(url).isEmpty());
+        QCOMPARE(inet.lastError(), Inet::ErrRequestFailed);
+        QCOMPARE(log.states.last(), Inet::StateError);
+
+        CurlEasy curl;
+        QByteArray body;
+        const QByteArray target = url.toUtf8();
+        curl_easy_setopt(curl.handle(), CURLOPT_URL, target.constData());
+        curl_easy_setopt(curl.handle(), CURLOPT_PROXY, "");
+        curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &CurlEasy::appendTo);
+        curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &body);
+        QCOMPARE(curl.perform(), CURLE_WRITE_ERROR);
+        QVERIFY(body.size() <= CurlEasy::maxBody);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("chart.png"));
+        QVERIFY(!download::toFile(url, file));
+        QVERIFY(!QFile::exists(file));
+        const xmlhttp::Reply reply = xmlhttp::postForm(url, "a=1");
+        QVERIFY(!reply.answered);
+        QVERIFY(reply.body.isEmpty());
+
+        // The control is fit for the next fetch.
+        QVERIFY(m_server->control(QStringLiteral("mode=normal")));
+        QCOMPARE(inet.OpenURL(url), QStringLiteral("6"));
     }
 
     void failures_data() {

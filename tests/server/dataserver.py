@@ -11,7 +11,7 @@ The first line on stdout is "PORT <n>"; with --proxy the second is "PROXY <n>".
 
 Control (not logged, answered whatever the mode):
     /_control?version=7        the body of /verinfo/ver.inf (text, sent in GBK)
-    /_control?mode=M           normal | timeout | error | empty | fail, for every data path
+    /_control?mode=M           normal | timeout | error | empty | fail | endless, for every data path
     /_control?mode=M&path=P    the same for the one path P only (mode=normal removes it)
     /_control?delay=S          wait S seconds (a fraction is fine) before each reply; with path=P only there
     /_control?demo=1           the feeds move their prices at every request (demo=0 stops); the week
@@ -24,7 +24,8 @@ Control (not logged, answered whatever the mode):
 
 Modes: timeout accepts the request and never answers (the connection is held until the client
 leaves, at most --hold seconds); error answers 404 with an HTML error page that holds "找不到";
-empty answers 200 with an empty body; fail answers 500. For the two feeds also: garbage answers 200
+empty answers 200 with an empty body; fail answers 500; endless answers 200 with a chunked body
+that never ends (sent until the client leaves or --hold seconds have passed). For the two feeds also: garbage answers 200
 with a body that is no feed at all, cut cuts the encoded body in the middle of a Base64 group, lf
 puts lone line feeds into it, short drops the last item of every line (other paths serve as normal).
 
@@ -69,7 +70,7 @@ PROXY_AUTH_PAGE = ("<html><head><title>407 Proxy Authentication Required</title>
 COUNT_PAGE = ("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
               "<title>count</title></head><body>ok</body></html>")
 
-MODES = ("normal", "timeout", "error", "empty", "fail", "garbage", "cut", "lf", "short")
+MODES = ("normal", "timeout", "error", "empty", "fail", "endless", "garbage", "cut", "lf", "short")
 # Modes that only the feed routes act on; every other path serves as normal under them.
 FEED_MODES = ("garbage", "cut", "lf", "short")
 
@@ -647,6 +648,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send(error_reply())
         elif mode == "empty":
             self.send(Reply())
+        elif mode == "endless":
+            self.send_endless()
         elif mode == "fail":
             self.send(Reply(status=500, body=FAIL_PAGE.encode("gbk"), content_type="text/html; charset=gbk"))
         else:  # normal, and the feed modes, which the feed routes act on
@@ -722,6 +725,21 @@ class Handler(BaseHTTPRequestHandler):
                 # A pipelined request waits; keep holding without spinning on it.
                 time.sleep(min(left, 0.2))
         return False
+
+    def send_endless(self):
+        self.close_connection = True
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain; charset=gbk")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            chunk = b"0" * 65536
+            piece = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
+            end = time.monotonic() + self.server.hold_seconds
+            while time.monotonic() < end and not self.server.state.stopping.is_set():
+                self.wfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def send(self, reply):
         try:
