@@ -15,6 +15,9 @@ namespace updatelist {
 // Names in both list files.
 inline const QString listName = QStringLiteral("update.ini");
 inline const QString signatureName = QStringLiteral("update.ini.sig");
+// The list and its signature are a few kilobytes; the server's word for a longer one is not
+// taken before the signature has been checked.
+inline constexpr qint32 maxListBytes = 1024 * 1024;
 inline const QString downloadFolder = QStringLiteral("update");
 inline const QString secBaseInfo = QStringLiteral("BaseInfo");
 inline const QString keyVersion = QStringLiteral("update.ini");

@@ -235,14 +235,23 @@ void frmMain::cmdStart_Click() {
     const QString sigFile = downloadFolder() + QLatin1Char('/') + updatelist::signatureName;
     QFile::remove(listFile);
     QFile::remove(sigFile);
-    const bool haveList = ftpUpdate->FTPDownloadFile(listFile, updatelist::listName);
+    // Neither file is fetched when the server announces more than a list can be.
+    bool oversized = false;
+    auto fetch = [&](const QString& local, const QString& remote) {
+        if (ftpUpdate->GetFTPFileSize(remote) > updatelist::maxListBytes) {
+            oversized = true;
+            return false;
+        }
+        return !m_ended && ftpUpdate->FTPDownloadFile(local, remote);
+    };
+    const bool haveList = fetch(listFile, updatelist::listName);
     if (m_ended) return;
-    if (haveList) ftpUpdate->FTPDownloadFile(sigFile, updatelist::signatureName);
+    if (haveList) fetch(sigFile, updatelist::signatureName);
     if (m_ended) return;
     dropClient();
 
     setStatus(QStringLiteral("正在分析所需升级文件..."));
-    if (haveList && !listIsSigned()) {
+    if (oversized || (haveList && !listIsSigned())) {
         setStatus(textBadList, true);
         cmdStart->setEnabled(true);
         m_state = State::NotUpdated;

@@ -275,6 +275,7 @@ private Q_SLOTS:
         QTest::newRow("signature missing") << "nosig" << 0 << textBadList;
         QTest::newRow("signature wrong") << "badsig" << 0 << textBadList;
         QTest::newRow("no key") << "nokey" << 0 << textBadList;
+        QTest::newRow("signed list too long") << "biglist" << 0 << textBadList;
         QTest::newRow("target folder read-only") << "readonly" << 0 << textInstallFailed;
         QTest::newRow("file system full") << "full" << 0 << textInstallFailed;
         QTest::newRow("folder where a file goes") << "folder" << 0 << textInstallFailed;
@@ -288,6 +289,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QString outside = m_work.filePath(QStringLiteral("outside"));
         QDir(outside).removeRecursively();
+        auto signAgain = [&] {
+            QFile::remove(m_server.file(QStringLiteral("update.ini.sig")));
+            QProcess::execute(QStringLiteral("openssl"),
+                              {QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-inkey"),
+                               m_keyFile, QStringLiteral("-rawin"), QStringLiteral("-in"),
+                               m_server.file(QStringLiteral("update.ini")), QStringLiteral("-out"),
+                               m_server.file(QStringLiteral("update.ini.sig"))});
+        };
         if (fault == QLatin1String("cut")) {
             m_server.control(R"({"cut": {"new.txt": 40000}})");
         } else if (fault == QLatin1String("cut-lie")) {
@@ -301,12 +310,12 @@ private Q_SLOTS:
             const qsizetype at = list.indexOf("Sha256=", list.indexOf("[5]"));
             list.remove(at, list.indexOf('\n', at) + 1 - at);
             m_server.put(QStringLiteral("update.ini"), list);
-            QFile::remove(m_server.file(QStringLiteral("update.ini.sig")));
-            QProcess::execute(QStringLiteral("openssl"),
-                              {QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-inkey"),
-                               m_keyFile, QStringLiteral("-rawin"), QStringLiteral("-in"),
-                               m_server.file(QStringLiteral("update.ini")), QStringLiteral("-out"),
-                               m_server.file(QStringLiteral("update.ini.sig"))});
+            signAgain();
+        } else if (fault == QLatin1String("biglist")) {
+            // Whatever its signature says, a list this long is not fetched.
+            m_server.put(QStringLiteral("update.ini"), readFile(m_server.file(QStringLiteral("update.ini"))) +
+                                                           ';' + QByteArray(1100000, 'x') + "\r\n");
+            signAgain();
         } else if (fault == QLatin1String("nosig")) {
             QFile::remove(m_server.file(QStringLiteral("update.ini.sig")));
         } else if (fault == QLatin1String("badsig")) {
@@ -348,6 +357,8 @@ private Q_SLOTS:
             QCOMPARE(w.state(), frmMain::State::NotUpdated);
             QVERIFY(w.cmdStart->isEnabled());
             QCOMPARE(w.lstvFiles->topLevelItemCount(), 0);
+            if (fault == QLatin1String("biglist"))
+                QVERIFY(!QFile::exists(inFolder(QStringLiteral("update/update.ini"))));
             return;
         }
         QCOMPARE(w.state(), frmMain::State::List);
