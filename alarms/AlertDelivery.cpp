@@ -13,7 +13,8 @@ bool sendSms(const QString& mobile, const QString& storedPassword, const QString
     const QString body = alerttext::smsBody(mobile, protect::reveal(storedPassword), text);
     const xmlhttp::Reply reply =
         xmlhttp::postForm(hosts::httpUrl(hosts::SmsHost, relayPath), gbk::encode(body));
-    return reply.answered;
+    // The relay's text is not read, but an error page (404, 500) is no sent message.
+    return reply.answered && reply.status >= 200 && reply.status < 300;
 }
 
 bool sendMail(const QString& to, const QString& body) {

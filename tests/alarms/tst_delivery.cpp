@@ -92,10 +92,25 @@ private Q_SLOTS:
         if (formPassword == QStringLiteral("abc123")) QCOMPARE(body.size() - 2, 182); // "\r\n" logged as 4
     }
 
-    // No answer from the relay (refused, or silent past the time-out is the same path) is a failure.
+    // No answer from the relay (refused, or silent past the time-out is the same path) is a failure,
+    // and so is an error page in its place.
+    void smsRelayDown_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("refused") << QString();
+        QTest::newRow("404 page") << QStringLiteral("error");
+        QTest::newRow("500 page") << QStringLiteral("fail");
+    }
     void smsRelayDown() {
-        writeHosts({{hosts::SmsHost, QStringLiteral("127.0.0.1:%1").arg(closedPort())}});
+        QFETCH(QString, mode);
+        if (mode.isEmpty()) {
+            writeHosts({{hosts::SmsHost, QStringLiteral("127.0.0.1:%1").arg(closedPort())}});
+        } else {
+            writeHosts({{hosts::SmsHost, m_server->hostPort()}});
+            QVERIFY(m_server->control(QStringLiteral("mode=") + mode +
+                                      QStringLiteral("&path=/Zerodozo/send.php")));
+        }
         QVERIFY(!delivery::sendSms(QStringLiteral("13800138000"), QStringLiteral("abc123"), yuanBuyText));
+        if (!mode.isEmpty()) QVERIFY(relayLine().startsWith(QStringLiteral("POST /Zerodozo/send.php ")));
     }
 
     // One message with the envelope, headers, decoded subject and body; a refused recipient and
