@@ -44,11 +44,19 @@ bare_ms=$(printf '%s\n' "${bare_first[@]}" | median)
 first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 
 # Both programs side by side, sampled over the same slices.
-"$build/bench/bare_window" & bare=$!
-# The least a window holds that draws the bar's Chinese text and fetches over libcurl.
+# The least a window holds that draws the bar's Chinese text and fetches over
+# libcurl, alone and ended before the others start: pages it mapped beside the
+# program would be shared and could not be handed back by the program.
 "$build/bench/bare_window" --text --curl & least=$!
+pids+=($least)
+t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
+sleep 5
+least_rss=$(rss_kb $least)
+kill $least; wait $least 2>/dev/null || true
+
+"$build/bench/bare_window" & bare=$!
 "$folder/Varnelo" & app=$!
-pids+=($bare $least $app)
+pids+=($bare $app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 5
 slices=$((idle * 4))
@@ -75,7 +83,7 @@ cpu_pct() {
 }
 read -r bare_avg bare_quiet < <(cpu_pct 1)
 read -r app_avg app_quiet < <(cpu_pct 2)
-bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app); least_rss=$(rss_kb $least)
+bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app)
 bare_pss=$(pss_kb $bare); app_pss=$(pss_kb $app)
 
 # Open and close the market window once, then measure again.
@@ -85,7 +93,7 @@ if during_rss=$(market_open_close "$app"); then market="open ${during_rss} KiB";
 sleep 10
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
-kill $bare $least $app; wait $bare $least $app 2>/dev/null || true
+kill $bare $app; wait $bare $app 2>/dev/null || true
 
 hz_note="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 awk -v bm="$bare_ms" -v fm="$first_ms" -v br="$bare_rss" -v ar="$app_rss" -v lr="$least_rss" -v bp="$bare_pss" -v ap="$app_pss" \

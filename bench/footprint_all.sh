@@ -113,12 +113,21 @@ open_close() {
   sleep 1
 }
 
-# The four programs.
+# The least a window holds that draws the bar's text and fetches over libcurl,
+# alone and ended before the others start: pages it mapped beside the program
+# would be shared and could not be handed back by the program.
+"$build/bench/bare_window" --text --curl & least=$!
+pids+=($least)
+t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
+sleep 5
+least_rss=$(rss_kb $least)
+kill $least; wait $least 2>/dev/null || true
+
+# The three programs.
 "$build/bench/bare_window" & bare=$!
 "$build/bench/bare_window" --timer 50 & floor=$!
-"$build/bench/bare_window" --text --curl & least=$!
 "$folder/Varnelo" & app=$!
-pids+=($bare $floor $least $app)
+pids+=($bare $floor $app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 8
 
@@ -147,7 +156,7 @@ sleep 5
 
 log "idle window 1 (${idle} s)"
 read -r b_avg b_q f_avg f_q a_avg a_q < <(sample_cpu)
-bare_rss=$(rss_kb $bare); floor_rss=$(rss_kb $floor); least_rss=$(rss_kb $least)
+bare_rss=$(rss_kb $bare); floor_rss=$(rss_kb $floor)
 before_rss=$(rss_kb $app); before_pss=$(pss_kb $app)
 
 # Every window once, through its own entry.
@@ -181,7 +190,7 @@ log "idle window 2 (${idle} s)"
 read -r b2_avg b2_q f2_avg f2_q a2_avg a2_q < <(sample_cpu)
 after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
-kill $bare $floor $least $app; wait $bare $floor $least $app 2>/dev/null || true
+kill $bare $floor $app; wait $bare $floor $app 2>/dev/null || true
 
 load="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "Varnelo / bare window; lower is better for every ratio ($load; demo feed: $demo)"
