@@ -97,12 +97,12 @@ uint32_t changeColour(const QString& change) {
     return black;
 }
 
-QString turnoverText(const QString& code, const QString& turnover) {
+QString turnoverText(const QString& turnover) {
     const std::optional<double> v = vt::toNumber(turnover);
     if (!v) return {};
-    // The Hang Seng feed sends its turnover a thousandfold smaller than the others.
-    const double scale = code == QLatin1String("xghz") ? 100000.0 : 100000000.0;
-    return vt::format(*v / scale, twoDecimals) + QStringLiteral("亿");
+    // In hundred millions for every instrument: unlike the Hang Seng bar's quote text, this window
+    // gives the Hang Seng turnover no scale of its own.
+    return vt::format(*v / 100000000.0, twoDecimals) + QStringLiteral("亿");
 }
 
 QString timeText(const QString& time) {
@@ -139,7 +139,7 @@ std::optional<Fill> fill(const QString& code, const Pubstr::InstrumentQuote& q) 
             f.low = vt::formatText(q.low, twoDecimals);
         }
         if (in.volume) f.volume = q.volume;
-        if (in.turnover) f.turnover = turnoverText(code, q.turnover);
+        if (in.turnover) f.turnover = turnoverText(q.turnover);
         f.time = timeText(q.time);
         f.tip = tipText(in.tip);
         return f;

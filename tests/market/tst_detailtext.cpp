@@ -172,9 +172,9 @@ void TestDetailText::turnover_data() {
     QTest::newRow("hundred millions") << "szzs"
                                       << "98765432100"
                                       << "987.65亿";
-    QTest::newRow("Hang Seng, its own scale") << "xghz"
-                                              << "6543210"
-                                              << "65.43亿";
+    QTest::newRow("Hang Seng, the same scale") << "xghz"
+                                               << "6543210000"
+                                               << "65.43亿";
     QTest::newRow("zero") << "dji"
                           << "0"
                           << "0.00亿";
@@ -187,7 +187,11 @@ void TestDetailText::turnover() {
     QFETCH(QString, code);
     QFETCH(QString, turnover);
     QFETCH(QString, text);
-    QCOMPARE(detail::turnoverText(code, turnover), text);
+    Pubstr::InstrumentQuote q;
+    q.turnover = turnover;
+    const std::optional<detail::Fill> f = detail::fill(code, q);
+    QVERIFY(f);
+    QCOMPARE(f->turnover, text);
 }
 
 void TestDetailText::time_data() {
