@@ -101,6 +101,9 @@ int SendMail(const QByteArray& host, const QByteArray& user, const QByteArray& p
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Each reply within 10 s. libcurl waits for the reply to the closing QUIT past the
+    // time-out in all, and without this for 120 s.
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, CurlEasy::connectTimeoutS);
     if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
     if (!user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());

@@ -7,7 +7,8 @@
 // STARTTLS when the server offers it) or "smtps://host[:port]" (TLS from the
 // start); the server's certificate is checked, against caFile when given, else
 // the system's certificates. AUTH is used when the server offers it. Times out
-// after 10 s without a connection and 20 s in all. A recipient or sender that
+// after 10 s without a connection or a reply and 20 s in all; the QUIT that ends
+// the session waits at most 10 s more for its reply. A recipient or sender that
 // holds CR or LF is refused, so no header can be slipped in.
 //
 // Returns 1 when the server took the mail, 0 otherwise; GetSmtpError() then
