@@ -1,16 +1,34 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+// Without a usable runtime folder the guard's files go to a folder of this
+// user's own below the temporary folder: directly in the shared folder the
+// fixed names would be shared with every other user (whose running program
+// would stop this user's start) and open to names planted there. A folder
+// that is not this user's own and private leaves the program unguarded.
+QString privateTempFolder() {
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/varnelo-") + QString::number(::geteuid()));
+    ::mkdir(dir.constData(), 0700);
+    struct stat st = {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0)
+        return QString();
+    return QFile::decodeName(dir);
+}
+
 QString runtimeFolder() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return dir.isEmpty() ? privateTempFolder() : dir;
 }
 const QByteArray message = "RunOnce\n";
 } // namespace
@@ -23,15 +41,18 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::lockPath() const {
-    return runtimeFolder() + QLatin1Char('/') + m_name + QStringLiteral(".lock");
+    const QString dir = runtimeFolder();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + m_name + QStringLiteral(".lock");
 }
 
 QString SingleInstance::socketPath() const {
-    return runtimeFolder() + QLatin1Char('/') + m_name + QStringLiteral(".sock");
+    const QString dir = runtimeFolder();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + m_name + QStringLiteral(".sock");
 }
 
 bool SingleInstance::acquire() {
     if (m_lock) return true;
+    if (lockPath().isEmpty()) return true; // no private place for the lock: run unguarded
     auto lock = std::make_unique<QLockFile>(lockPath());
     lock->setStaleLockTime(0); // a lock whose process is gone is stale at once
     if (lock->tryLock(0)) {
@@ -62,6 +83,7 @@ bool SingleInstance::holdsLock() const {
 
 bool SingleInstance::listen() {
     if (m_server) return true;
+    if (socketPath().isEmpty()) return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath());

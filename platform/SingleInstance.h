@@ -1,6 +1,7 @@
 #pragma once
 // One program instance per user: a lock file and a local socket, both named
-// after the instance name, in the user's runtime folder ($XDG_RUNTIME_DIR).
+// after the instance name, in the user's runtime folder ($XDG_RUNTIME_DIR), or
+// without one in a private folder of the user's own below the temporary folder.
 // The first instance holds the lock; a later one finds it held, sends the
 // instance message over the socket (without waiting for an answer) and ends.
 

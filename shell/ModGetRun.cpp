@@ -35,11 +35,16 @@ void RunOnceWndProc() {
         window->activateWindow();
     }
     const QString bossKey = windows::get<HotkeySet>()->txtHotKey(0)->text();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Varnelo"), runOnceNotice(bossKey),
-                    QMessageBox::Ok, window);
-    box.setObjectName(QStringLiteral("RunOnceNotice"));
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    // The notice belongs to the window that carries the hook. That window can be
+    // closed while the notice is open (the bar closes the start-up splash when it
+    // loads), and the notice then goes with it: it lives on the heap, and exec()
+    // returns when it is destroyed.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, QStringLiteral("Varnelo"),
+                                                runOnceNotice(bossKey), QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("RunOnceNotice"));
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    delete box.data();
 }
 
 } // namespace

@@ -3,16 +3,25 @@
 
 #include "../support/DataServer.h"
 #include "../support/Files.h"
+#include "platform/SingleInstance.h"
 #include "runtime/Pubstr.h"
 #include "shell/ModGetRun.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 class TstInstance : public QObject {
     Q_OBJECT
@@ -132,6 +141,111 @@ private Q_SLOTS:
         QVERIFY(notice.isEmpty());
         third.kill();
         third.waitForFinished();
+    }
+
+    // Without a usable runtime folder the guard keeps its files in a private
+    // folder of the user's own, never among other users' files in the shared
+    // temporary folder; a folder there that is not private leaves it unguarded.
+    void noRuntimeFolderKeepsTheGuardPrivate() {
+        QTemporaryDir tmp;
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
+        // What the runtime folder would fall back to is taken by something else.
+        const QString taken =
+            QStringLiteral("runtime-") + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        writeFile(tmp.filePath(taken), "");
+        const QString own = tmp.filePath(QStringLiteral("varnelo-%1").arg(geteuid()));
+        {
+            SingleInstance first(QStringLiteral("GuardTest")), second(QStringLiteral("GuardTest"));
+            QCOMPARE(first.lockPath(), own + QStringLiteral("/GuardTest.lock"));
+            QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFile::Permissions());
+            QVERIFY(first.acquire());
+            QVERIFY(first.listen());
+            QVERIFY(!second.acquire());
+        }
+        QVERIFY(QDir(own).removeRecursively());
+        QVERIFY(QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                      QFile::ExeOther));
+        {
+            SingleInstance unguarded(QStringLiteral("GuardTest"));
+            QVERIFY(unguarded.lockPath().isEmpty());
+            QVERIFY(unguarded.acquire());
+            QVERIFY(!unguarded.listen());
+        }
+        // Nothing of the guard's lies in the shared folder.
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{taken});
+    }
+
+    // A termination request (SIGTERM at log-off, SIGINT, SIGHUP) closes the bar
+    // as the desktop's close does: the place is saved (in whole pixels, so
+    // 1234 twips come back as 1230) and the guard is freed.
+    void terminationSignalSavesThePlace_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationSignalSavesThePlace() {
+        QFETCH(int, signal);
+        auto dir = programFolder();
+        const QString settings = dir->filePath(QStringLiteral("OptionSet.ini"));
+        writeFile(settings, "[Position]\r\nmainx=1234\r\nmainy=1234\r\n[PersonSet]\r\nminisite=1\r\n");
+        QProcess p;
+        startProgram(p, *dir);
+        // The usage-count page is asked for once the bar is up.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.log().contains(QStringLiteral("/Count/V16test.html")), 10000);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray text = readFile(settings);
+        QVERIFY2(text.contains("mainx=1230\r\nmainy=1230\r\n"), text.constData());
+        QVERIFY(!QFile::exists(m_runtime.filePath(QStringLiteral("RunOnce_t4nest.lock"))));
+    }
+
+    // A start during the splash: the bar's load closes the splash, which carries
+    // the hook, while the notice is still open. The notice goes with the splash
+    // and the first instance runs on.
+    void hookedWindowClosedWhileTheNoticeIsOpen() {
+        auto dir = programFolder();
+        Pubstr::setAppPath(dir->path());
+        QVERIFY(IsFirstInstance());
+        QPointer<QWidget> splash = new QWidget;
+        HookRunOnce(splash);
+
+        bool noticeSeen = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("RunOnceNotice") && splash) {
+                    noticeSeen = true;
+                    splash->deleteLater();
+                }
+        });
+        closer.start(50);
+
+        QProcess second;
+        startProgram(second, *dir);
+        QVERIFY(second.waitForFinished(20000));
+        QTRY_VERIFY(noticeSeen);
+        QTRY_VERIFY(!splash);
+        QTRY_VERIFY(
+            std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                         [](QWidget* w) { return w->objectName() == QLatin1String("RunOnceNotice"); }));
+
+        // The hidden splash that comes back carries the hook; its unhook frees the guard.
+        QWidget hidden;
+        HookRunOnce(&hidden);
+        UnhookRunOnce(&hidden);
     }
 };
 
