@@ -238,9 +238,12 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(20000));
         QTRY_VERIFY(noticeSeen);
         QTRY_VERIFY(!splash);
-        QTRY_VERIFY(
-            std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                         [](QWidget* w) { return w->objectName() == QLatin1String("RunOnceNotice"); }));
+        const auto noticeOpen = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.cbegin(), windows.cend(),
+                               [](QWidget* w) { return w->objectName() == QLatin1String("RunOnceNotice"); });
+        };
+        QTRY_VERIFY(!noticeOpen());
 
         // The hidden splash that comes back carries the hook; its unhook frees the guard.
         QWidget hidden;
