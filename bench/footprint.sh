@@ -43,16 +43,9 @@ done
 bare_ms=$(printf '%s\n' "${bare_first[@]}" | median)
 first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 
+least_rss=$(least_rss_kb)
+
 # Both programs side by side, sampled over the same slices.
-# The least a window holds that draws the bar's Chinese text and fetches over
-# libcurl, alone and ended before the others start: pages it mapped beside the
-# program would be shared and could not be handed back by the program.
-"$build/bench/bare_window" --text --curl & least=$!
-pids+=($least)
-t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
-sleep 5
-least_rss=$(rss_kb $least)
-kill $least; wait $least 2>/dev/null || true
 
 "$build/bench/bare_window" & bare=$!
 "$folder/Varnelo" & app=$!

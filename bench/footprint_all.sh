@@ -113,15 +113,7 @@ open_close() {
   sleep 1
 }
 
-# The least a window holds that draws the bar's text and fetches over libcurl,
-# alone and ended before the others start: pages it mapped beside the program
-# would be shared and could not be handed back by the program.
-"$build/bench/bare_window" --text --curl & least=$!
-pids+=($least)
-t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
-sleep 5
-least_rss=$(rss_kb $least)
-kill $least; wait $least 2>/dev/null || true
+least_rss=$(least_rss_kb)
 
 # The three programs.
 "$build/bench/bare_window" & bare=$!

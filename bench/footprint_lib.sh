@@ -30,6 +30,19 @@ wait_mapped() {
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+# VmRSS of the least a window holds that draws the bar's Chinese text and
+# fetches over libcurl, run alone and ended before the programs measured start:
+# pages it mapped beside the program would be shared, and the program could not
+# hand them back.
+least_rss_kb() {
+  local least t rss
+  "$build/bench/bare_window" --text --curl & least=$!
+  t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
+  sleep 5
+  rss=$(rss_kb $least)
+  kill $least; wait $least 2>/dev/null || true
+  echo "$rss"
+}
 pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
 # Every process below $1 (children, grandchildren, ...) whose name starts with $2.
 helpers() {
