@@ -32,8 +32,6 @@ inline const QString cleanTimed = QStringLiteral("DELETE FROM Timesend WHERE Sta
 
 // The one contact row (no row condition: the table holds exactly one row).
 inline const QString setEmail = QStringLiteral("UPDATE EmailMobile SET Email = ?");
-inline const QString setMobile = QStringLiteral("UPDATE EmailMobile SET Mobile = ?");
-inline const QString setMobiPass = QStringLiteral("UPDATE EmailMobile SET MobiPass = ?");
 // Number and password together, so that a refused write leaves both as they were.
 inline const QString setMobileContact = QStringLiteral("UPDATE EmailMobile SET Mobile = ?, MobiPass = ?");
 

@@ -12,8 +12,9 @@ class CurlEasy {
 public:
     static constexpr long connectTimeoutS = 10;
     static constexpr long totalTimeoutS = 20;
-    // Chart images and the relay's answers are kilobytes; a longer body ends the
-    // transfer (CURLE_WRITE_ERROR) instead of filling the memory for 20 s.
+    // Every reply of the data server (feeds, version file, week charts, chart images,
+    // the relay's answers) is kilobytes; a longer body ends the transfer, here and in
+    // Inet, instead of letting one reply take all of the machine's memory.
     static constexpr qint64 maxBody = 32 * 1024 * 1024;
 
     CurlEasy();

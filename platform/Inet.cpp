@@ -1,5 +1,6 @@
 #include "platform/Inet.h"
 
+#include "platform/CurlEasy.h"
 #include "runtime/Gbk.h"
 
 #include <QEventLoop>
@@ -173,7 +174,7 @@ struct Inet::Impl {
         const size_t bytes = size * count;
         self->reach(StateReceiving);
         // Too long: libcurl ends the transfer with a write error.
-        if (qint64(bytes) > maxBody - self->body.size()) return 0;
+        if (qint64(bytes) > CurlEasy::maxBody - self->body.size()) return 0;
         self->body.append(data, qsizetype(bytes));
         return bytes;
     }
@@ -215,7 +216,7 @@ struct Inet::Impl {
         set(CURLOPT_SOCKOPTDATA, this);
         set(CURLOPT_PREREQFUNCTION, &Impl::prereqCallback);
         set(CURLOPT_PREREQDATA, this);
-        set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBody));
+        set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(CurlEasy::maxBody));
         set(CURLOPT_TIMEOUT_MS, props.RequestTimeout > 0 ? long(props.RequestTimeout) * 1000L : 0L);
 
         if (props.AccessType == AccessDirect) {

@@ -22,7 +22,7 @@
 //   35754 ErrConnectFailed   the host or proxy refused the connection or could not be reached
 //   35755 ErrHostNotFound    the host or proxy name did not resolve
 //   35756 ErrRequestFailed   the connection broke off, the answer was not HTTP or its body
-//                            grew past maxBody
+//                            grew past CurlEasy::maxBody
 //   35761 ErrTimeout         RequestTimeout ran out
 //   35764 ErrStillExecuting  OpenURL was called while this control's own fetch still runs; that
 //                            fetch goes on undisturbed
@@ -70,10 +70,6 @@ public:
     static constexpr int StateResponseReceived = 8;
     static constexpr int StateError = 11;
     static constexpr int StateResponseCompleted = 12;
-
-    // The feeds, the version file and the week charts are kilobytes; a body past this is no reply
-    // of the data server, and keeping it would let one reply take all of the machine's memory.
-    static constexpr qint64 maxBody = 32 * 1024 * 1024;
 
     static constexpr int ProtocolHttp = 4;
     static constexpr int AccessDefault = 0;

@@ -78,10 +78,9 @@ class TstPriceRing : public QObject {
             QFile::copy(AlarmFolder::builtDb(), DbFunc::dbPath());
             QFile::setPermissions(DbFunc::dbPath(), QFile::ReadOwner | QFile::WriteOwner);
             DbFunc::ExecSql(alarmdb::setEmail, {email});
-            DbFunc::ExecSql(alarmdb::setMobile, {phone});
             DbFunc::ExecSql(
-                alarmdb::setMobiPass,
-                {password.isEmpty() ? QString() : protect::protect(password).value_or(QString())});
+                alarmdb::setMobileContact,
+                {phone, password.isEmpty() ? QString() : protect::protect(password).value_or(QString())});
         }
         messages().clear();
         m_played.clear();
