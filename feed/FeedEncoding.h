@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace feedenc {
 
@@ -61,6 +62,11 @@ public:
     std::optional<QStringView> item(qsizetype line, qsizetype index) const {
         if (index < 0 || index >= itemCount(line)) return std::nullopt;
         return m_items[m_lineStarts[line] + index];
+    }
+    // All items of line `line` (none when the feed has no such line), for a reader that takes several.
+    std::span<const QStringView> lineItems(qsizetype line) const {
+        if (line < 0 || line >= lineCount()) return {};
+        return {m_items.data() + m_lineStarts[line], size_t(m_lineStarts[line + 1] - m_lineStarts[line])};
     }
 
 private:

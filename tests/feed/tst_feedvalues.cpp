@@ -10,11 +10,21 @@
 
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 QList<QStringList> lines(const QString& text) {
     return feedenc::split(text);
 }
+
+using Pubstr::InstrumentQuote;
+// The record's fields in feed order.
+constexpr std::array<QString InstrumentQuote::*, 10> fields = {
+    &InstrumentQuote::price,    &InstrumentQuote::open,   &InstrumentQuote::prevClose,
+    &InstrumentQuote::high,     &InstrumentQuote::low,    &InstrumentQuote::volume,
+    &InstrumentQuote::turnover, &InstrumentQuote::change, &InstrumentQuote::changePct,
+    &InstrumentQuote::time};
 
 const QString sample = QStringLiteral("2009-12-21 14:05:00|227.35|228.10|225.80\r\n"
                                       "工行美元|1098.50|1102.30|1089.70\r\n"
@@ -162,6 +172,63 @@ private Q_SLOTS:
             lines(QString(18, QChar(u'\r')).replace(QStringLiteral("\r"), QStringLiteral("\r\n")) +
                   QStringLiteral("a|b")));
         QCOMPARE(usdCnyRate, QStringLiteral("6.82"));
+    }
+
+    // Replies whose items grow, shrink, keep their length, repeat or go missing, stored by both readers
+    // against a plain model of the records: every field ends as its last item, a field another text
+    // holds is replaced without touching that text, and the fields a reply lacks keep their values.
+    void instrumentFieldsFollowEveryReply() {
+        using namespace Pubstr;
+        for (const bool inPlace : {false, true}) {
+            clearQuoteValues();
+            std::array<std::array<QString, 10>, 18> model;
+            QString rate;
+            for (int reply = 0; reply < 40; ++reply) {
+                // Other holders of some fields, with deep copies of what they held.
+                QList<QString> held, heldText;
+                for (const auto& q : instrumentQuotes)
+                    for (int i = 0; i < 10; ++i)
+                        if ((reply + i) % 3 == 0) {
+                            const QString& f = q.*fields[size_t(i)];
+                            held << f;
+                            heldText << QString(f.constData(), f.size());
+                        }
+                QStringList text;
+                for (int line = 0; line < 19; ++line) {
+                    // Every fifth reply cuts some lines short; every seventh repeats the reply before.
+                    const int count = reply % 5 == 4 ? (line * 3 + reply) % 12 : 11;
+                    const int seed = reply % 7 == 6 ? reply - 1 : reply;
+                    QStringList items{QStringLiteral("name")};
+                    for (int i = 1; i < count; ++i) {
+                        // 0 to 20 units, kept for two replies in turn with other digits
+                        const int length = (line * 7 + i * 3 + seed / 2 * 5) % 21;
+                        QString item = QStringLiteral(""); // an empty item is empty text, not null
+                        for (int k = 0; k < length; ++k)
+                            item += QChar(u'0' + (seed + k) % 10);
+                        items << item;
+                        const bool stored = line < 6 || line > 10 ? line < 18 : i == 1 || i >= 8;
+                        if (stored) model[size_t(line)][size_t(i - 1)] = item;
+                        if (line == 18 && i == 2) rate = item;
+                    }
+                    text << items.join(QLatin1Char('|'));
+                }
+                const QString plain = text.join(QStringLiteral("\r\n"));
+                if (inPlace)
+                    instrumentfeed::store(feedenc::Items(plain));
+                else
+                    instrumentfeed::store(lines(plain));
+                for (int line = 0; line < 18; ++line) {
+                    for (int i = 0; i < 10; ++i) {
+                        const QString& field = instrumentQuotes[size_t(line)].*fields[size_t(i)];
+                        const QString& want = model[size_t(line)][size_t(i)];
+                        QCOMPARE(field, want);
+                        QCOMPARE(field.isNull(), want.isNull());
+                    }
+                }
+                QCOMPARE(usdCnyRate, rate);
+                QCOMPARE(held, heldText);
+            }
+        }
     }
 
     void barTexts_data() {
