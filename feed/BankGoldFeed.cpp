@@ -24,21 +24,41 @@ struct ViewItems {
     std::optional<QStringView> operator()(int line, int index) const { return items.item(line, index); }
 };
 
+// A quote value takes a number: setValue() writes it in place into a value that holds a number already
+// (the usual case from the second reply on) rather than making the value anew.
+void setNumber(QVariant& target, double value) {
+    target.setValue(value);
+}
+void setNumber(double& target, double value) {
+    target = value;
+}
+
 template <class Item, class Target> void readNumber(const Item& item, int line, int index, Target& target) {
     if (const auto s = item(line, index))
-        if (const auto n = vt::toNumber(*s)) target = *n;
+        if (const auto n = vt::toNumber(*s)) setNumber(target, *n);
+}
+
+// A quote value's number as Pubstr::number() reads it; a number is read directly.
+double numberOf(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<double>()) return *static_cast<const double*>(v.constData());
+    return Pubstr::number(v);
 }
 
 // The last date-time text of one feed field and what it read as. Making a local date-time asks the C
 // library for the time zone, which looks at the zone file each time; a quote's time repeats until its
-// bank quotes again, so most replies read the text they read before.
+// bank quotes again, so most replies read the text they read before. The date-time is kept as a quote
+// value and as the default text too, made once for each new text.
 struct DateMemo {
     QString text;
     std::optional<QDateTime> value;
+    QVariant variant;   // value as a quote value holds it
+    QString normalised; // value as dateTimeText() writes it
     const std::optional<QDateTime>& read(QStringView s) {
         if (text.isNull() || s != text) {
             value = vt::toDateTime(s);
             text = s.toString();
+            variant = value ? QVariant(*value) : QVariant();
+            normalised = value ? Pubstr::dateTimeText(*value) : QString();
         }
         return value;
     }
@@ -46,7 +66,7 @@ struct DateMemo {
 
 template <class Item> void dateTime(const Item& item, int line, int index, DateMemo& memo, QVariant& target) {
     if (const auto s = item(line, index))
-        if (const auto& t = memo.read(*s)) target = *t;
+        if (memo.read(*s)) target = memo.variant;
 }
 
 // a / b, nothing when b is 0 (the step fails).
@@ -76,7 +96,13 @@ DateMemo bocDate, ccbDate, guojiDate;
 
 template <class Item> void parseItems(const Item& item) {
     using namespace Pubstr;
-    if (const auto s = item(0, 0)) icbcTime = s->toString();
+    if (const auto s = item(0, 0)) {
+        // Stored unchanged; a value holding that text already is left as it is.
+        const auto* held = icbcTime.metaType() == QMetaType::fromType<QString>()
+                               ? static_cast<const QString*>(icbcTime.constData())
+                               : nullptr;
+        if (!held || held->isEmpty() || *held != *s) icbcTime = s->toString();
+    }
     readNumber(item, 0, 1, icbcCny);
     readNumber(item, 0, 2, cnyHigh);
     readNumber(item, 0, 3, cnyLow);
@@ -91,7 +117,7 @@ template <class Item> void parseItems(const Item& item) {
     readNumber(item, 4, 2, bocCnyOpen);
     readNumber(item, 4, 3, bocUsdOpen);
     if (const auto s = item(3, 0))
-        if (const auto& t = ccbDate.read(*s)) ccbTime = dateTimeText(*t);
+        if (ccbDate.read(*s) && !ccbTime.isSharedWith(ccbDate.normalised)) ccbTime = ccbDate.normalised;
     readNumber(item, 3, 1, ccb95);
     readNumber(item, 3, 2, ccb99);
     readNumber(item, 4, 4, ccb95Open);
@@ -114,17 +140,19 @@ void parse(const feedenc::Items& items) {
 
 void deriveInternational() {
     using namespace Pubstr;
+    static const QString two = QStringLiteral("0.00");
     // The international quote has no opening price of its own: it takes ICBC's.
     guojiCnyOpen = icbcCnyOpen;
-    guojiUsdOpen = icbcUsdOpen;
-    const QString cnyChange = vt::format(number(guojiCny) - number(guojiCnyOpen), QStringLiteral("0.00"));
-    guojiCnyChange = cnyChange;
+    guojiUsdOpen.setValue(icbcUsdOpen);
+    const double cnyOpen = numberOf(guojiCnyOpen);
+    QString cnyChange = vt::format(numberOf(guojiCny) - cnyOpen, two);
     // The percentage comes from the rounded change text.
-    if (const auto pct = divide(vt::num(cnyChange), number(guojiCnyOpen)))
-        guojiCnyPct = vt::format(*pct * 100.0, QStringLiteral("0.00"));
-    guojiUsdChange = vt::num(vt::format(number(guojiUsd) - number(guojiUsdOpen), QStringLiteral("0.00")));
-    if (const auto pct = divide(guojiUsdChange, number(guojiUsdOpen)))
-        guojiUsdPct = vt::format(*pct * 100.0, QStringLiteral("0.00"));
+    const auto cnyPct = divide(vt::num(cnyChange), cnyOpen);
+    guojiCnyChange.setValue(std::move(cnyChange));
+    if (cnyPct) guojiCnyPct.setValue(vt::format(*cnyPct * 100.0, two));
+    guojiUsdChange = vt::num(vt::format(numberOf(guojiUsd) - icbcUsdOpen, two));
+    if (const auto pct = divide(guojiUsdChange, icbcUsdOpen))
+        guojiUsdPct.setValue(vt::format(*pct * 100.0, two));
 }
 
 } // namespace bankgold

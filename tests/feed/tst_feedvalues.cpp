@@ -104,6 +104,61 @@ private Q_SLOTS:
         QCOMPARE(guojiUsdChange, 1100.0);
     }
 
+    // Replies in turn, each read by both readers: a full reply gives the same values whatever came
+    // before it, the same reply twice changes nothing, and items that fail keep what the values held.
+    void repliesInTurnGiveTheSameValues() {
+        using namespace Pubstr;
+        const QString other = QStringLiteral("2009-12-21 14:06:00|227.53|228.20|225.70\r\n"
+                                             "工行美元|1099.25|1102.40|1089.60\r\n"
+                                             "2009-12-21 14:06:03|227.62|1099.10\r\n"
+                                             "2009-12-21 14:05:58|227.31|227.90\r\n"
+                                             "226.00|1093.10|226.05|1093.20|225.80|226.40\r\n"
+                                             "2009-12-21 14:06:00|241.30|1098.45");
+        auto values = [] {
+            QStringList out;
+            for (const QVariant* v :
+                 {&icbcTime,     &icbcCny,      &cnyHigh,        &cnyLow,      &icbcUsd,    &usdHigh,
+                  &usdLow,       &bocTime,      &bocCny,         &bocUsd,      &ccb95,      &ccb99,
+                  &icbcCnyOpen,  &bocCnyOpen,   &ccb95Open,      &guojiTime,   &guojiCny,   &guojiUsd,
+                  &guojiCnyOpen, &guojiUsdOpen, &guojiCnyChange, &guojiCnyPct, &guojiUsdPct})
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(QLatin1String(v->typeName()), v->typeId() == QMetaType::Double
+                                                                  ? QString::number(v->toDouble(), 'g', 17)
+                                                                  : text(*v))
+                           .arg(v->isNull());
+            for (const double d : {icbcUsdOpen, bocUsdOpen, ccb99Open, guojiUsdChange})
+                out << QString::number(d, 'g', 17);
+            return out << ccbTime;
+        };
+        for (const bool inPlace : {false, true}) {
+            clearQuoteValues();
+            auto parse = [inPlace](const QString& text) {
+                if (inPlace)
+                    bankgold::parse(feedenc::Items(text));
+                else
+                    bankgold::parse(lines(text));
+            };
+            parse(sample);
+            const QStringList first = values();
+            parse(other);
+            const QStringList second = values();
+            QVERIFY(first != second);
+            for (const QString* reply : {&sample, &sample, &other, &sample}) {
+                parse(*reply);
+                QCOMPARE(values(), reply == &sample ? first : second);
+            }
+            // An empty ICBC time is taken as sent; times that are no date and prices that are no number
+            // keep the values held, and the same times read again give them back.
+            parse(QStringLiteral("|x|x|x\r\n|x|x|x\r\nno date|x|x\r\nno date|x|x\r\nx\r\nno date|x|x"));
+            QStringList kept = first;
+            kept[0] = QStringLiteral("QString  0");
+            QCOMPARE(values(), kept);
+            QVERIFY(!icbcTime.toString().isNull());
+            parse(other);
+            QCOMPARE(values(), second);
+        }
+    }
+
     void outcomes_data() {
         QTest::addColumn<bool>("timedOut");
         QTest::addColumn<bool>("failed");
