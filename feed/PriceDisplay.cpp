@@ -19,39 +19,47 @@ Bank bankOf(const QString& code) {
 }
 
 const QString pattern = QStringLiteral("0.00");
+const QString buyCaption = QStringLiteral("买入价:");
+const QString sellCaption = QStringLiteral("卖出价:");
+const QString yuanCaption = QStringLiteral("本币金:");
+const QString dollarCaption = QStringLiteral("美元金:");
+const QString ccb95Caption = QStringLiteral("AU9995:");
+const QString ccb99Caption = QStringLiteral("AU9999:");
 
 QString price(double v) {
     return vt::format(v, pattern);
 }
 
-// A value of the tables: a held quote value or a number worked out from one.
-struct Value {
-    QVariant v;
-    double number() const { return Pubstr::number(v); }
-    QString text() const { return Pubstr::text(v); }
-};
+// A value of the tables: a held quote value or a number worked out from one. Its number is read
+// once; its text only when a tooltip asks for it.
+class Value {
+public:
+    Value() = default;
+    Value(const QVariant& held) : m_held(&held), m_number(Pubstr::number(held)) {}
+    Value(const QVariant&&) = delete; // it keeps the held value's address
+    Value(double worked) : m_number(worked) {}
+    double number() const { return m_number; }
+    QString text() const { return m_held ? Pubstr::text(*m_held) : vt::numberText(m_number); }
 
-Value of(const QVariant& v) {
-    return Value{v};
-}
-Value of(double d) {
-    return Value{QVariant(d)};
-}
+private:
+    const QVariant* m_held = nullptr; // one of Pubstr's values, which outlive the display
+    double m_number = 0.0;
+};
 
 // Yuan and dollar middle prices of a bank, as the alarm window and the middle view take them.
 std::pair<Value, Value> middles(Bank bank) {
     using namespace Pubstr;
     switch (bank) {
     case Bank::Boc:
-        return {of(bocCny), of(bocUsd)};
+        return {bocCny, bocUsd};
     case Bank::Ccb:
-        return {of(ccb95), of(ccb99)};
+        return {ccb95, ccb99};
     case Bank::Guoji:
-        return {of(guojiCny), of(guojiUsd)};
+        return {guojiCny, guojiUsd};
     case Bank::Icbc:
         break;
     }
-    return {of(icbcCny), of(icbcUsd)};
+    return {icbcCny, icbcUsd};
 }
 
 void markMove(const Input& in, double now, Output& out) {
@@ -109,87 +117,104 @@ QString shortTooltip(const Value& m, const Value& o, const Value& change, const 
            QStringLiteral("%)");
 }
 
-Output buySellView(const Input& in, Bank bank, bool dollars) {
-    using namespace Pubstr;
-    Output out;
+// The values a buy/sell view shows: the middle price, the spread around it and the mark's tooltip.
+struct Quote {
     Value x;
     std::optional<double> spread;
-    std::optional<QString> tooltip;
+    Value open;
+    Value high, low;       // the full tooltip
+    Value change, percent; // the short one (guoji), which has no high and low
+    bool shortForm = false;
+};
+
+Quote full(Value x, std::optional<double> spread, Value open, Value high, Value low) {
+    Quote q;
+    q.x = x;
+    q.spread = spread;
+    q.open = open;
+    q.high = high;
+    q.low = low;
+    return q;
+}
+
+Quote brief(Value x, std::optional<double> spread, Value open, Value change, Value percent) {
+    Quote q;
+    q.x = x;
+    q.spread = spread;
+    q.open = open;
+    q.change = change;
+    q.percent = percent;
+    q.shortForm = true;
+    return q;
+}
+
+Quote quoteOf(const Input& in, Bank bank, bool dollars) {
+    using namespace Pubstr;
     const auto cny = vt::toNumber(in.cnycha);
     if (!dollars) {
-        spread = cny;
         switch (bank) {
         case Bank::Icbc:
-            x = of(icbcCny);
-            tooltip = fullTooltip(x, of(icbcCnyOpen), of(cnyHigh), of(cnyLow));
-            break;
+            return full(icbcCny, cny, icbcCnyOpen, cnyHigh, cnyLow);
         case Bank::Boc:
-            x = of(bocCny);
-            tooltip = fullTooltip(x, of(bocCnyOpen), of(cnyHigh), of(cnyLow));
-            break;
+            return full(bocCny, cny, bocCnyOpen, cnyHigh, cnyLow);
         case Bank::Ccb:
             // The day's high and low are ICBC's; CCB's AU99.95 runs 0.2 below.
-            x = of(ccb95);
-            tooltip = fullTooltip(x, of(ccb95Open), of(number(cnyHigh) - 0.2), of(number(cnyLow) - 0.2));
-            break;
+            return full(ccb95, cny, ccb95Open, number(cnyHigh) - 0.2, number(cnyLow) - 0.2);
         case Bank::Guoji:
-            x = of(guojiCny);
-            tooltip = shortTooltip(x, of(guojiCnyOpen), of(guojiCnyChange), of(guojiCnyPct));
-            break;
+            return brief(guojiCny, cny, guojiCnyOpen, guojiCnyChange, guojiCnyPct);
         }
     } else {
-        spread = in.usdcha;
         switch (bank) {
         case Bank::Icbc:
-            x = of(icbcUsd);
-            tooltip = fullTooltip(x, of(icbcUsdOpen), of(usdHigh), of(usdLow));
-            break;
+            return full(icbcUsd, in.usdcha, icbcUsdOpen, usdHigh, usdLow);
         case Bank::Boc:
-            x = of(bocUsd);
-            tooltip = fullTooltip(x, of(bocUsdOpen), of(usdHigh), of(usdLow));
-            break;
+            return full(bocUsd, in.usdcha, bocUsdOpen, usdHigh, usdLow);
         case Bank::Ccb:
             // No dollar quote: AU99.99 in yuan, with the yuan spread.
-            x = of(ccb99);
-            spread = cny;
-            tooltip = fullTooltip(x, of(ccb99Open), of(cnyHigh), of(cnyLow));
-            break;
+            return full(ccb99, cny, ccb99Open, cnyHigh, cnyLow);
         case Bank::Guoji:
-            x = of(guojiUsd);
-            tooltip = shortTooltip(x, of(guojiUsdOpen), of(guojiUsdChange), of(guojiUsdPct));
-            break;
+            return brief(guojiUsd, in.usdcha, guojiUsdOpen, guojiUsdChange, guojiUsdPct);
         }
     }
-    if (!(x.number() > 10.0)) return out;
+    return {};
+}
+
+Output buySellView(const Input& in, Bank bank, bool dollars) {
+    Output out;
+    const Quote q = quoteOf(in, bank, dollars);
+    const double x = q.x.number();
+    if (!(x > 10.0)) return out;
     out.shown = true;
-    if (spread) markMove(in, x.number() - *spread, out);
-    out.caption1 = QStringLiteral("买入价:");
-    out.caption2 = QStringLiteral("卖出价:");
-    if (spread) {
-        out.price1 = price(x.number() - *spread);
-        out.price2 = price(x.number() + *spread);
+    if (q.spread) markMove(in, x - *q.spread, out);
+    out.caption1 = buyCaption;
+    out.caption2 = sellCaption;
+    if (q.spread) {
+        out.price1 = price(x - *q.spread);
+        out.price2 = price(x + *q.spread);
     }
-    out.tooltip = tooltip;
+    out.tooltip = q.shortForm ? shortTooltip(q.x, q.open, q.change, q.percent)
+                              : fullTooltip(q.x, q.open, q.high, q.low);
     alarmLabels(in, bank, out);
     return out;
 }
 
 Output middleView(const Input& in, Bank bank) {
     Output out;
-    const auto [x, y] = middles(bank);
-    if (!(x.number() > 10.0 && y.number() > 10.0)) return out;
+    const auto [yuan, dollar] = middles(bank);
+    const double x = yuan.number(), y = dollar.number();
+    if (!(x > 10.0 && y > 10.0)) return out;
     out.shown = true;
-    markMove(in, x.number(), out);
+    markMove(in, x, out);
     if (bank == Bank::Ccb) {
         out.ccbCaptions = true;
-        out.caption1 = QStringLiteral("AU9995:");
-        out.caption2 = QStringLiteral("AU9999:");
+        out.caption1 = ccb95Caption;
+        out.caption2 = ccb99Caption;
     } else {
-        out.caption1 = QStringLiteral("本币金:");
-        out.caption2 = QStringLiteral("美元金:");
+        out.caption1 = yuanCaption;
+        out.caption2 = dollarCaption;
     }
-    out.price1 = price(x.number());
-    out.price2 = price(y.number());
+    out.price1 = price(x);
+    out.price2 = price(y);
     alarmLabels(in, bank, out);
     return out;
 }

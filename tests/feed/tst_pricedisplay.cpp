@@ -149,6 +149,37 @@ private Q_SLOTS:
         QVERIFY(!out.textsColour);
     }
 
+    // The tooltip takes a held value's text as held (an unset one is empty) and a worked-out number's
+    // plain text.
+    void tooltipTexts_data() {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QVariantMap>("held");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("opening price held as text")
+            << "icbc" << QVariantMap{{"icbcCnyOpen", QStringLiteral("226.10")}}
+            << "中间价：227.35 开盘价：226.10 最高价：228.1 最低价：225.8 涨跌：1.25(0.55%)";
+        QTest::newRow("low unset")
+            << "boc" << QVariantMap{{"cnyLow", QVariant()}}
+            << "中间价：227.41 开盘价：226.15 最高价：228.1 最低价： 涨跌：1.26(0.56%)";
+        QTest::newRow("ccb: unset high and low are 0, less 0.2")
+            << "ccb" << QVariantMap{{"cnyHigh", QVariant()}, {"cnyLow", QVariant()}}
+            << "中间价：227.15 开盘价：225.9 最高价：-0.2 最低价：-0.2 涨跌：1.25(0.55%)";
+        QTest::newRow("guoji: change unset") << "guoji" << QVariantMap{{"guojiCnyChange", QVariant()}}
+                                             << "中间价：241.02 开盘价：226.1 涨跌：(6.60%)";
+    }
+    void tooltipTexts() {
+        QFETCH(QString, bank);
+        QFETCH(QVariantMap, held);
+        const std::pair<const char*, QVariant*> values[] = {{"icbcCnyOpen", &Pubstr::icbcCnyOpen},
+                                                            {"cnyHigh", &Pubstr::cnyHigh},
+                                                            {"cnyLow", &Pubstr::cnyLow},
+                                                            {"guojiCnyChange", &Pubstr::guojiCnyChange}};
+        for (const auto& [name, value] : values)
+            if (held.contains(QLatin1String(name))) *value = held.value(QLatin1String(name));
+        QFETCH(QString, tooltip);
+        QCOMPARE(compute(input(QStringLiteral("1"), bank)).tooltip.value_or(QStringLiteral("-")), tooltip);
+    }
+
     void marks_data() {
         QTest::addColumn<QString>("showtype");
         QTest::addColumn<double>("middle");
