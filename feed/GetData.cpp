@@ -170,19 +170,22 @@ void GetData::displayPrices() {
     in.usdcha = Pubstr::usdcha;
     in.textchange = Pubstr::textchange;
     in.priceRingLoaded = Pubstr::priceRingLoaded;
-    // A bar not yet created shows an empty buy price.
-    if (windows::isLoaded<Floater>()) in.shownBuyPrice = windows::get<Floater>()->Linprice->text();
+    // A bar not yet created shows an empty buy price; it is created only when there is a price to show.
+    Floater* bar = static_cast<Floater*>(windows::find(typeid(Floater)));
+    if (bar) in.shownBuyPrice = bar->Linprice->text();
     const pricedisplay::Output out = pricedisplay::compute(in);
     if (!out.shown) return;
 
-    Floater* bar = windows::get<Floater>();
+    if (!bar) bar = windows::get<Floater>();
     if (out.markText) {
         bar->Uord->setText(*out.markText);
         switchTextColour(bar->Uord, colour(*out.markColour));
     }
-    if (out.textsColour)
+    if (out.textsColour) {
+        const QColor texts = colour(*out.textsColour);
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia, bar->Linprice, bar->Loutprice})
-            switchTextColour(l, colour(*out.textsColour));
+            switchTextColour(l, texts);
+    }
     if (out.ccbCaptions) {
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia}) {
             QFont f = l->font();
