@@ -131,15 +131,37 @@ bool isSpareTextRole(QPalette::ColorRole role) {
     return std::find(std::begin(spareTextRoles), std::end(spareTextRoles), role) != std::end(spareTextRoles);
 }
 
-// The palette sets exactly this solid colour for the role, in every colour group.
+// The palette sets exactly this solid colour for the role, in every colour group. The colour is
+// compared first: most roles asked about hold another one.
 bool holdsColour(const QPalette& p, QPalette::ColorRole role, const QColor& colour) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QBrush& b = p.brush(group, role);
-        if (!p.isBrushSet(group, role) || b.style() != Qt::SolidPattern || b.color() != colour ||
+        if (b.color() != colour || !p.isBrushSet(group, role) || b.style() != Qt::SolidPattern ||
             !b.transform().isIdentity())
             return false;
     }
     return true;
+}
+
+// A switch worked out before: on a palette (by its cache key, which every change of the palette
+// renews), with a role shown, a colour needs the role it maps to shown (NoRole: it is shown already).
+// Only plain RGB colours are kept: their comparison is exact.
+struct SwitchKey {
+    qint64 palette;
+    QPalette::ColorRole shown;
+    QColor colour;
+
+    friend bool operator==(const SwitchKey& a, const SwitchKey& b) {
+        return a.palette == b.palette && a.shown == b.shown && a.colour == b.colour;
+    }
+    friend size_t qHash(const SwitchKey& k, size_t seed = 0) {
+        return qHashMulti(seed, k.palette, int(k.shown), k.colour.rgba());
+    }
+};
+
+QHash<SwitchKey, QPalette::ColorRole>& knownSwitches() {
+    static QHash<SwitchKey, QPalette::ColorRole> known;
+    return known;
 }
 
 } // namespace
@@ -159,9 +181,30 @@ void setTextColour(QWidget* w, const QColor& colour) {
 
 void switchTextColour(QWidget* w, const QColor& colour) {
     const QPalette& now = w->palette();
-    if (holdsColour(now, w->foregroundRole(), colour)) return;
+    const QPalette::ColorRole shown = w->foregroundRole();
+    const bool plain = colour.spec() == QColor::Rgb;
+    const SwitchKey key{plain ? now.cacheKey() : 0, shown, colour};
+    auto& known = knownSwitches();
+    if (plain) {
+        if (const auto it = known.constFind(key); it != known.cend()) {
+            if (*it != QPalette::NoRole) w->setForegroundRole(*it); // sends a palette change: repaints
+            return;
+        }
+    }
+    // Remembered before the role changes: the palette change it sends may switch again. The keys of
+    // palettes gone or changed are dropped now and then.
+    auto remember = [&](QPalette::ColorRole role) {
+        if (!plain) return;
+        if (known.size() >= 256) known.clear();
+        known.insert(key, role);
+    };
+    if (holdsColour(now, shown, colour)) {
+        remember(QPalette::NoRole);
+        return;
+    }
     for (const auto role : spareTextRoles) {
-        if (holdsColour(now, role, colour)) {
+        if (role != shown && holdsColour(now, role, colour)) {
+            remember(role);
             w->setForegroundRole(role); // sends a palette change: repaints
             return;
         }

@@ -85,6 +85,76 @@ private Q_SLOTS:
         }
         QCOMPARE(l->palette().cacheKey(), key);
     }
+
+    // A long run of switches between a few colours, with the palette changed behind the switches' back
+    // now and then: a switch the label has seen before must still show the colour asked for, on
+    // screen as the plain way does, and asking again for the colour shown sends nothing.
+    void switchesAfterPaletteChanges() {
+        QWidget window;
+        window.setFixedSize(260, 30);
+        QPalette bg = window.palette();
+        bg.setColor(QPalette::Window, Qt::black);
+        window.setPalette(bg);
+        window.setAutoFillBackground(true);
+        QLabel* switched = makeLabel(&window, 0);
+        QLabel* plain = makeLabel(&window, 130);
+        setTextColour(switched, Qt::white);
+        setTextColour(plain, Qt::white);
+        PaletteChanges changes;
+        switched->installEventFilter(&changes);
+
+        // The same green as RGB and as HSV: equal on screen, different colours to the palette.
+        const QColor colours[] = {Qt::red, QColor(0x80FF80), QColor(0xFFFF00), QColor(0x80FF80).toHsv(),
+                                  QColor(0xFF80FF)};
+        const QPalette::ColorRole edited[] = {QPalette::Link, QPalette::LinkVisited, QPalette::BrightText,
+                                              QPalette::WindowText};
+        quint32 seed = 7;
+        auto next = [&seed](quint32 n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int step = 0; step < 300; ++step) {
+            const quint32 what = next(10);
+            if (what == 0) {
+                // Another colour put into a role the label may be showing or hold a colour in.
+                QPalette p = switched->palette();
+                p.setColor(edited[next(std::size(edited))], colours[next(std::size(colours))]);
+                switched->setPalette(p);
+            } else if (what == 1) {
+                setTextColour(switched, colours[next(std::size(colours))]);
+            } else {
+                const QColor& c = colours[next(std::size(colours))];
+                switchTextColour(switched, c);
+                QCOMPARE(switched->palette().color(switched->foregroundRole()), c);
+                const int sent = changes.count;
+                const QPalette::ColorRole role = switched->foregroundRole();
+                switchTextColour(switched, c);
+                QCOMPARE(changes.count, sent);
+                QCOMPARE(switched->foregroundRole(), role);
+            }
+            setTextColour(plain, switched->palette().color(switched->foregroundRole()));
+            const QImage shown = window.grab().toImage();
+            QCOMPARE(shown.copy(0, 0, 120, 30), shown.copy(130, 0, 120, 30));
+        }
+    }
+
+    // Two labels with the same palette: what one label's switches worked out holds for the other.
+    void labelsSharingAPalette() {
+        QWidget window;
+        QLabel* first = makeLabel(&window, 0);
+        QLabel* second = makeLabel(&window, 130);
+        setTextColour(first, Qt::white);
+        for (const QColor& c : {QColor(Qt::red), QColor(0x80FF80), QColor(Qt::red)})
+            switchTextColour(first, c);
+        second->setPalette(first->palette());
+        second->setForegroundRole(first->foregroundRole());
+        for (const QColor& c : {QColor(0x80FF80), QColor(Qt::red), QColor(Qt::blue), QColor(0x80FF80)}) {
+            switchTextColour(second, c);
+            QCOMPARE(second->palette().color(second->foregroundRole()), c);
+            switchTextColour(first, c);
+            QCOMPARE(first->palette().color(first->foregroundRole()), c);
+        }
+    }
 };
 
 QTEST_MAIN(TstTextColour)
