@@ -76,8 +76,8 @@ QByteArray encode(const QString& text) {
     return convert("GBK", "UTF-8", text.toUtf8(), "?", 0);
 }
 
-char16_t pairToChar(unsigned char lead, unsigned char trail) {
-    // Every pair decoded once, on first use: 128 x 256 UTF-16 units.
+const char16_t* pairTable() {
+    // Every pair decoded once, on first use.
     static const std::vector<char16_t> table = [] {
         std::vector<char16_t> t(128 * 256, u'\uFFFD');
         iconv_t cd = iconv_open("UTF-16LE", "GBK");
@@ -100,8 +100,12 @@ char16_t pairToChar(unsigned char lead, unsigned char trail) {
         iconv_close(cd);
         return t;
     }();
+    return table.data();
+}
+
+char16_t pairToChar(unsigned char lead, unsigned char trail) {
     if (lead < 0x80) return u'\uFFFD';
-    return table[size_t((lead - 0x80) * 256 + trail)];
+    return pairTable()[size_t((lead - 0x80) * 256 + trail)];
 }
 
 QString cutToBytes(const QString& text, int maxBytes) {

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 // A body whose Base64 text, once shifted and reversed, is `b64`.
@@ -29,6 +32,127 @@ QString sampleText(const char* name) {
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QStringLiteral("\r\n"));
 }
+
+// Step 5 done byte by byte.
+QString plainText(const QByteArray& bytes) {
+    QString text;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = uint8_t(bytes[i]);
+        if (b < 0x80)
+            text += QChar(char16_t(b));
+        else if (i + 1 < bytes.size())
+            text += QChar(gbk::pairToChar(b, uint8_t(bytes[++i])));
+        else
+            text += QChar(u'\uFFFD');
+    }
+    return text;
+}
+
+// Steps 1 to 5 one after the other, each as plainly as it is described.
+std::optional<QString> plainDecode(const QByteArray& body) {
+    QByteArray kept;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
+            ++i;
+        else
+            kept += body[i];
+    }
+    QByteArray text;
+    for (qsizetype i = kept.size() - 1; i >= 0; --i)
+        text += char(uint8_t(kept[i]) + feedenc::shiftAddend);
+    const qsizetype n = text.size();
+    if (n % 4 == 2 || n % 4 == 3) return std::nullopt;
+    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    auto six = [&](char c) { return int(std::max(qsizetype(0), alphabet.indexOf(c))); };
+    QByteArray bytes(qsizetype(std::nearbyint(double(n) / 4.0 * 3.0)) + 1, '\0');
+    for (qsizetype g = 0; g + 3 < n; g += 4) {
+        const int v0 = six(text[g]), v1 = six(text[g + 1]), v2 = six(text[g + 2]), v3 = six(text[g + 3]);
+        bytes[g / 4 * 3] = char(v0 * 4 + (v1 & 0x30) / 16);
+        bytes[g / 4 * 3 + 1] = char((v1 & 0x0F) * 16 + (v2 & 0x3C) / 4);
+        bytes[g / 4 * 3 + 2] = char(((v2 * 64) & 0xFF) | (v3 & 0x3F));
+    }
+    return plainText(bytes);
+}
+
+QList<feedenc::Path> availablePaths() {
+    QList<feedenc::Path> paths;
+    for (const auto path :
+         {feedenc::Path::Portable, feedenc::Path::Sse2, feedenc::Path::Ssse3, feedenc::Path::Avx2})
+        if (feedenc::pathAvailable(path)) paths << path;
+    return paths;
+}
+
+// Generated bodies and texts, the same on every run: every length up to 200 and a few long ones, so
+// that each vector step and each tail length is met.
+class Sweep {
+public:
+    QList<qsizetype> lengths() const {
+        QList<qsizetype> all;
+        for (qsizetype n = 0; n <= 200; ++n)
+            all << n;
+        return all << 1000 << 1021 << 4099 << 40000;
+    }
+    // Random bytes, mostly body characters, with CR, LF, CR LF, "=", zero and high bytes between.
+    QByteArray damagedBody(qsizetype n) {
+        QByteArray body;
+        while (body.size() < n) {
+            switch (next(16)) {
+            case 0:
+                body += '\r';
+                break;
+            case 1:
+                body += '\n';
+                break;
+            case 2:
+                body += "\r\n";
+                break;
+            case 3:
+                body += char('=' - feedenc::shiftAddend);
+                break;
+            case 4:
+                body += char(next(256));
+                break;
+            case 5:
+                body += '\0';
+                break;
+            default:
+                body += char(alphabet[next(64)] - feedenc::shiftAddend);
+            }
+        }
+        return body;
+    }
+    // A plain text of about n characters: ASCII runs, Chinese, separators and a few characters GBK
+    // lacks.
+    QString plain(qsizetype n) {
+        static const QString pieces[] = {QStringLiteral("|"),        QStringLiteral("\r\n"),
+                                         QStringLiteral("工行美元"), QStringLiteral("2009-12-21 14:05:00"),
+                                         QStringLiteral("1098.50"),  QStringLiteral("\u00E9"),
+                                         QStringLiteral("a")};
+        QString text;
+        while (text.size() < n)
+            text += pieces[next(7)];
+        return text;
+    }
+    // Server output with, now and then, one byte changed.
+    QByteArray body(qsizetype n) {
+        QByteArray body = feedenc::encode(plain(n * 3 / 4));
+        if (!body.isEmpty() && next(3) == 0) body[next(uint32_t(body.size()))] = char(next(256));
+        return body;
+    }
+    // Text for the item cutter: separators, lone CRs and LFs, zeros and wide characters.
+    QString text(qsizetype n) {
+        static const char16_t chars[] = {u'|', u'\r', u'\n', u'a', u'0', u'\0', u'工', u'\xFF'};
+        QString text;
+        for (qsizetype i = 0; i < n; ++i)
+            text += QChar(chars[next(3) == 0 ? next(8) : 3 + next(2)]);
+        return text;
+    }
+
+private:
+    uint32_t next(uint32_t below) { return m_random() % below; }
+    std::mt19937 m_random{20091221};
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+};
 
 } // namespace
 
@@ -68,6 +192,23 @@ private Q_SLOTS:
         const auto out = feedenc::decode(body);
         QCOMPARE(out.has_value(), decodes);
         if (decodes && !text.isEmpty()) QCOMPARE(*out, text);
+    }
+
+    // Every path of the decoder gives what the plain decoder gives, for damaged bodies, server output
+    // and raw bytes.
+    void pathsAgreeWithPlainDecoder() {
+        QVERIFY(feedenc::pathAvailable(feedenc::Path::Portable));
+        const QList<feedenc::Path> paths = availablePaths();
+        Sweep sweep;
+        for (const qsizetype n : sweep.lengths()) {
+            for (const QByteArray& body : {sweep.damagedBody(n), sweep.body(n)}) {
+                const auto expected = plainDecode(body);
+                QCOMPARE(feedenc::decode(body), expected);
+                for (const feedenc::Path path : paths)
+                    QCOMPARE(feedenc::decode(body, path), expected);
+                QCOMPARE(feedenc::BytesToText(body), plainText(body));
+            }
+        }
     }
 
     void chineseSurvivesTheRoundTrip() {
@@ -125,6 +266,25 @@ private Q_SLOTS:
         }
         QVERIFY(!items.item(lines.size(), 0));
         QVERIFY(!items.item(-1, 0));
+    }
+
+    // Every path of the cutter cuts generated texts as split() does.
+    void itemPathsAgreeWithSplit() {
+        const QList<feedenc::Path> paths = availablePaths();
+        Sweep sweep;
+        for (const qsizetype n : sweep.lengths()) {
+            const QString text = sweep.text(n);
+            const QList<QStringList> lines = feedenc::split(text);
+            for (const auto path : paths) {
+                const feedenc::Items items(text, path);
+                QCOMPARE(items.lineCount(), lines.size());
+                for (qsizetype l = 0; l < lines.size(); ++l) {
+                    QCOMPARE(items.itemCount(l), lines[l].size());
+                    for (qsizetype i = 0; i < lines[l].size(); ++i)
+                        QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
+                }
+            }
+        }
     }
 
     void serverAndDecoderAgree_data() {
