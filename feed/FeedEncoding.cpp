@@ -12,7 +12,7 @@
 #endif
 // The vector decoders are compiled for these instructions whatever the build's baseline and chosen at
 // run time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define FEEDENC_X86_PATHS 1
 #include <immintrin.h>
 #endif
@@ -191,17 +191,55 @@ void decodeGroups(const uint8_t* body, qsizetype from, qsizetype end, uint8_t*& 
     decodeGroupsPortable(body, from, end, out);
 }
 
+// Step 5 for the run of double-byte characters at `i`; a lead byte at the very end is left alone.
+inline void widenPairs(const uint8_t* b, qsizetype n, qsizetype& i, char16_t*& out, const char16_t* pairs) {
+    while (i + 1 < n && b[i] >= 0x80) {
+        *out++ = pairs[(b[i] - 0x80) * 256 + b[i + 1]];
+        i += 2;
+    }
+}
+
+#if defined(FEEDENC_X86_PATHS)
+// Step 5 for 32 bytes at a time, while 32 are left; returns where it stopped. Writes up to 32
+// characters past `out` at each step, never more than the bytes it has not yet read.
+__attribute__((target("avx2"))) qsizetype widenBlocksAvx2(const uint8_t* b, qsizetype n, char16_t*& out,
+                                                          const char16_t* pairs) {
+    qsizetype i = 0;
+    while (i + 32 <= n) {
+        // Widened whole; from the first byte of 0x80 or more on the characters are written again
+        // after the double-byte characters there, one place further back for each.
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                            _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+        const unsigned high = unsigned(_mm256_movemask_epi8(v));
+        if (high == 0) {
+            i += 32;
+            out += 32;
+            continue;
+        }
+        const int ascii = __builtin_ctz(high);
+        i += ascii;
+        out += ascii;
+        widenPairs(b, n, i, out, pairs);
+    }
+    return i;
+}
+#endif
+
 // Step 5 into `out`, which has room for one character per byte; returns the characters written.
 qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
     const char16_t* const pairs = gbk::pairTable();
     char16_t* const first = out;
     qsizetype i = 0;
+#if defined(FEEDENC_X86_PATHS)
+    if (path >= Path::Avx2) i = widenBlocksAvx2(b, n, out, pairs);
+#endif
 #if defined(__SSE2__)
     if (path >= Path::Sse2) {
+        // The same, 16 bytes at a time.
         const __m128i zero = _mm_setzero_si128();
         while (i + 16 <= n) {
-            // Sixteen bytes widened at once. From the first byte of 0x80 or more on they are written
-            // again, one place further back for every double-byte character before them.
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
@@ -214,12 +252,7 @@ qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
             const int ascii = __builtin_ctz(unsigned(high));
             i += ascii;
             out += ascii;
-            // The run of double-byte characters there; a lead byte at the very end is left to the loop
-            // below.
-            while (i + 1 < n && b[i] >= 0x80) {
-                *out++ = pairs[(b[i] - 0x80) * 256 + b[i + 1]];
-                i += 2;
-            }
+            widenPairs(b, n, i, out, pairs);
         }
     }
 #else
@@ -239,6 +272,50 @@ qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
     }
     return out - first;
 }
+
+#if defined(__SSE2__)
+// Where "|" and CR stand among 64 characters of a text: bit k for character k.
+struct Separators {
+    uint64_t bars, crs;
+};
+
+inline Separators separatorsSse2(const char16_t* d) {
+    const __m128i bar = _mm_set1_epi16(short(u'|')), cr = _mm_set1_epi16(short(u'\r'));
+    Separators s{0, 0};
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k + 8));
+        s.bars |= uint64_t(unsigned(
+                      _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, bar), _mm_cmpeq_epi16(b, bar)))))
+                  << k;
+        s.crs |= uint64_t(unsigned(
+                     _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr)))))
+                 << k;
+    }
+    return s;
+}
+#endif
+
+#if defined(FEEDENC_X86_PATHS)
+__attribute__((target("avx2"))) Separators separatorsAvx2(const char16_t* d) {
+    const __m256i bar = _mm256_set1_epi16(short(u'|')), cr = _mm256_set1_epi16(short(u'\r'));
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 16));
+    const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
+    const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 48));
+    // Packing two vectors to bytes interleaves their lanes; 0xD8 puts the four quarters back in order.
+    const __m256i bars01 = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(v0, bar), _mm256_cmpeq_epi16(v1, bar)), 0xD8);
+    const __m256i bars23 = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(v2, bar), _mm256_cmpeq_epi16(v3, bar)), 0xD8);
+    const __m256i crs01 = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(v0, cr), _mm256_cmpeq_epi16(v1, cr)), 0xD8);
+    const __m256i crs23 = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(v2, cr), _mm256_cmpeq_epi16(v3, cr)), 0xD8);
+    return {uint32_t(_mm256_movemask_epi8(bars01)) | uint64_t(uint32_t(_mm256_movemask_epi8(bars23))) << 32,
+            uint32_t(_mm256_movemask_epi8(crs01)) | uint64_t(uint32_t(_mm256_movemask_epi8(crs23))) << 32};
+}
+#endif
 
 // Steps 1 to 5.
 std::optional<QString> decodeBody(QByteArrayView body, Path path) {
@@ -357,12 +434,9 @@ Items::Items(QStringView text, Path path) {
         *out++ = QStringView(d + itemStart, at - itemStart);
         itemStart = next;
     };
-    // The character at `at` is "|" or CR: it ends an item, and with an LF after it a line; a lone CR
-    // is text.
-    auto separator = [&](qsizetype at) {
-        if (d[at] == u'|') {
-            endItem(at, at + 1);
-        } else if (at + 1 < n && d[at + 1] == u'\n') {
+    // A CR at `at` ends an item and its line when an LF follows; a lone CR is text.
+    auto lineEnd = [&](qsizetype at) {
+        if (at + 1 < n && d[at + 1] == u'\n') {
             endItem(at, at + 2);
             m_lineStarts.append(out - m_items.data());
         }
@@ -370,34 +444,52 @@ Items::Items(QStringView text, Path path) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     if (path >= Path::Sse2) {
-        // Sixteen characters per step: a bit for each "|" and for each CR among them, then a visit to each
-        // bit in order. Most steps have no CR: each of their bits ends an item.
-        const __m128i bar = _mm_set1_epi16(short(u'|')), cr = _mm_set1_epi16(short(u'\r'));
-        for (; i + 16 <= n; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
-            unsigned bars = unsigned(
-                _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, bar), _mm_cmpeq_epi16(b, bar))));
-            const unsigned crs =
-                unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr))));
-            makeRoom(16);
-            if (crs == 0) {
+        // Each "|" and CR of 64 characters at a time as a bit, then a visit to each bit in order: the bars
+        // before each CR, the CR, then the bars after the last.
+        auto cut = [&](qsizetype from, Separators s) {
+            if ((s.bars | s.crs) == 0) return;
+            // Room for one item per bit, counted only when the room may be short.
+            if (roomEnd - out < 64) makeRoom(__builtin_popcountll(s.bars | s.crs));
+            auto endItems = [&](uint64_t bars) {
                 for (; bars != 0; bars &= bars - 1) {
-                    const qsizetype at = i + __builtin_ctz(bars);
+                    const qsizetype at = from + __builtin_ctzll(bars);
                     endItem(at, at + 1);
                 }
-            } else {
-                for (unsigned hits = bars | crs; hits != 0; hits &= hits - 1)
-                    separator(i + __builtin_ctz(hits));
+            };
+            for (; s.crs != 0; s.crs &= s.crs - 1) {
+                const uint64_t before = s.bars & ((s.crs & -s.crs) - 1);
+                endItems(before);
+                s.bars ^= before;
+                lineEnd(from + __builtin_ctzll(s.crs));
             }
+            endItems(s.bars);
+        };
+        auto separators = [path](const char16_t* at) {
+#if defined(FEEDENC_X86_PATHS)
+            if (path >= Path::Avx2) return separatorsAvx2(at);
+#endif
+            return separatorsSse2(at);
+        };
+        for (; i + 64 <= n; i += 64)
+            cut(i, separators(d + i));
+        // The last characters with zeros after them, which are no separators.
+        if (i < n) {
+            char16_t last[64] = {};
+            std::memcpy(last, d + i, size_t(n - i) * sizeof(char16_t));
+            cut(i, separators(last));
+            i = n;
         }
     }
 #else
     (void)path;
 #endif
     makeRoom(n - i + 1);
-    for (; i < n; ++i)
-        if (d[i] == u'|' || d[i] == u'\r') separator(i);
+    for (; i < n; ++i) {
+        if (d[i] == u'|')
+            endItem(i, i + 1);
+        else if (d[i] == u'\r')
+            lineEnd(i);
+    }
     endItem(n, n);
     m_items.resize(out - m_items.data());
     m_lineStarts.append(m_items.size());
