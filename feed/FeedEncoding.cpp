@@ -194,7 +194,7 @@ void decodeGroups(const uint8_t* body, qsizetype from, qsizetype end, uint8_t*& 
 // Step 5 for the run of double-byte characters at `i`; a lead byte at the very end is left alone.
 inline void widenPairs(const uint8_t* b, qsizetype n, qsizetype& i, char16_t*& out, const char16_t* pairs) {
     while (i + 1 < n && b[i] >= 0x80) {
-        *out++ = pairs[(b[i] - 0x80) * 256 + b[i + 1]];
+        *out++ = pairs[size_t(b[i]) * 256 + b[i + 1] - 0x8000];
         i += 2;
     }
 }
@@ -262,7 +262,7 @@ qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
         if (b[i] < 0x80) {
             *out++ = char16_t(b[i++]);
         } else if (i + 1 < n) {
-            *out++ = pairs[(b[i] - 0x80) * 256 + b[i + 1]];
+            *out++ = pairs[size_t(b[i]) * 256 + b[i + 1] - 0x8000];
             i += 2;
         } else {
             // A lead byte at the very end has no partner: it stands for itself as unreadable.
