@@ -174,7 +174,7 @@ Path widestPath() {
     return Path::Portable;
 #endif
 }
-// Portable (0) until set, which also decodes right.
+// Portable (0) until it is set at start-up; that path gives the same results.
 const Path widest = widestPath();
 
 // Room the vector decoders write past the bytes they decode.
