@@ -154,18 +154,6 @@ QString fixedText(const Decimal& d, int decimals, bool percentSign) {
     return out;
 }
 
-struct Pattern {
-    bool percent;
-    int decimals;
-};
-
-Pattern patternOf(QStringView pattern) {
-    const bool percent = pattern.endsWith(u'%');
-    const QStringView body = percent ? pattern.chopped(1) : pattern;
-    const qsizetype dot = body.indexOf(u'.');
-    return {percent, dot < 0 ? 0 : int(body.size() - dot - 1)};
-}
-
 // The part of a text before its first zero character.
 QStringView beforeZero(QStringView text) {
     // Number texts are short: a plain loop beats a search call.
@@ -175,18 +163,82 @@ QStringView beforeZero(QStringView text) {
     return text;
 }
 
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The short way of format() for a value already scaled for a percentage: written to `out` (room for
+// plainFormattedMax characters), or -1 when the long way has to decide.
+//
+// The long way rounds the value to 15 significant digits first, which moves it by at most half a unit
+// of the fifteenth digit, 5e-15 of the value. So when value * 10^places lies clearly off a half (by
+// far more than that, and than the one rounding of the multiplication), both roundings end on the same
+// whole number of places, and the text is that number with the point put in.
+int roundedText(double value, NumberPattern p, char16_t* out) {
+    if (p.decimals > 9) return -1;
+    const double scaled = std::fabs(value) * powersOfTen[p.decimals];
+    if (!(scaled < 1e15)) return -1; // also NaN and infinity
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-13) return -1;
+    uint64_t n = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    const bool minus = value < 0 && n != 0;
+    // Digits from the last; at least one before the point.
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0 || count <= p.decimals);
+    char16_t* o = out;
+    if (minus) *o++ = u'-';
+    for (int k = count - 1; k >= p.decimals; --k)
+        *o++ = digits[k];
+    if (p.decimals > 0) {
+        *o++ = u'.';
+        for (int k = p.decimals - 1; k >= 0; --k)
+            *o++ = digits[k];
+    }
+    if (p.percent) *o++ = u'%';
+    return int(o - out);
+}
+
 } // namespace
 
+NumberPattern numberPattern(QStringView pattern) {
+    const char16_t* const s = pattern.utf16();
+    qsizetype n = pattern.size();
+    const bool percent = n > 0 && s[n - 1] == u'%';
+    if (percent) --n;
+    for (qsizetype i = 0; i < n; ++i)
+        if (s[i] == u'.') return {int(n - i - 1), percent};
+    return {0, percent};
+}
+
 QString format(double value, const QString& pattern) {
-    const Pattern p = patternOf(pattern);
+    return format(value, numberPattern(pattern));
+}
+
+QString format(double value, NumberPattern p) {
+    if (p.percent) value *= 100.0;
+    char16_t text[plainFormattedMax];
+    const int n = roundedText(value, p, text);
+    if (n >= 0) return QString(reinterpret_cast<const QChar*>(text), n);
+    return fixedText(toDecimal(value), p.decimals, p.percent);
+}
+
+namespace detail {
+
+QString formatExact(double value, NumberPattern p) {
     if (p.percent) value *= 100.0;
     return fixedText(toDecimal(value), p.decimals, p.percent);
 }
 
+} // namespace detail
+
 namespace {
 
 // The decimal of a plain number text, scaled for the pattern; false for any other text.
-bool plainFor(const QString& text, const Pattern& p, Decimal& d) {
+bool plainFor(const QString& text, const NumberPattern& p, Decimal& d) {
     if (!plainDecimal(beforeZero(text), d)) return false;
     if (p.percent && d.count > 0 && !(d.count == 1 && d.digits[0] == '0')) d.pointPos += 2;
     return true;
@@ -200,84 +252,22 @@ QString formatText(const QString& text, const QString& pattern) {
     return out;
 }
 
-namespace {
-
-// The short way for the texts a feed sends: "[sign] digits [. digits]" with at most 15 digits in all,
-// nothing else. Such a text is its own 15-digit decimal, so it is rounded as written. False for any
-// other text, which takes the long way.
-bool appendShortPlain(QString& out, QStringView text, const Pattern& p) {
-    const char16_t* at = text.utf16();
-    const char16_t* const end = at + text.size();
-    bool negative = false;
-    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
-    auto isDigit = [](char16_t c) { return unsigned(c) - u'0' < 10u; };
-    const char16_t* const wholeBegin = at;
-    while (at != end && isDigit(*at))
-        ++at;
-    const char16_t* const wholeEnd = at;
-    const char16_t* fraction = at;
-    if (at != end && *at == u'.') {
-        fraction = ++at;
-        while (at != end && isDigit(*at))
-            ++at;
-    }
-    const char16_t* const fractionEnd = at;
-    const qsizetype digitCount = (wholeEnd - wholeBegin) + (fractionEnd - fraction);
-    if (at != end || digitCount == 0 || digitCount > 15 || p.decimals > 15) return false;
-    // d[0] takes a carry; then the whole part (two more digits for a percentage) and the places kept.
-    char d[40];
-    int k = 0;
-    d[k++] = '0';
-    for (const char16_t* w = wholeBegin; w != wholeEnd; ++w)
-        d[k++] = char(*w);
-    auto nextPlace = [&] { return fraction != fractionEnd ? char(*fraction++) : '0'; };
-    if (p.percent) {
-        d[k++] = nextPlace();
-        d[k++] = nextPlace();
-    }
-    const int point = k;
-    for (int j = 0; j < p.decimals; ++j)
-        d[k++] = nextPlace();
-    // Halves away from zero: the first place dropped decides.
-    if (nextPlace() >= '5') {
-        int j = k - 1;
-        while (d[j] == '9')
-            d[j--] = '0';
-        ++d[j];
-    }
-    // Leading zeros of the whole part go, one digit stays.
-    int first = 0;
-    while (first < point - 1 && d[first] == '0')
-        ++first;
-    bool allZero = true;
-    for (int j = first; j < k && allZero; ++j)
-        allZero = d[j] == '0';
-    char16_t o[48];
-    int n = 0;
-    if (negative && !allZero) o[n++] = u'-';
-    for (int j = first; j < point; ++j)
-        o[n++] = char16_t(d[j]);
-    if (p.decimals > 0) {
-        o[n++] = u'.';
-        for (int j = point; j < k; ++j)
-            o[n++] = char16_t(d[j]);
-    }
-    if (p.percent) o[n++] = u'%';
-    out.append(reinterpret_cast<const QChar*>(o), n);
-    return true;
+void appendFormattedText(QString& out, const QString& text, const QString& pattern) {
+    appendFormattedText(out, text, numberPattern(pattern));
 }
 
-} // namespace
-
-void appendFormattedText(QString& out, const QString& text, const QString& pattern) {
-    const Pattern p = patternOf(pattern);
-    if (appendShortPlain(out, text, p)) return;
+void appendFormattedText(QString& out, const QString& text, NumberPattern p) {
+    char16_t plain[plainFormattedMax];
+    if (const int n = formatPlain(text, p, plain); n >= 0) {
+        out.append(reinterpret_cast<const QChar*>(plain), n);
+        return;
+    }
     Decimal d;
     if (plainFor(text, p, d)) {
         appendFixed(out, d, p.decimals, p.percent);
     } else {
         const auto n = toNumber(text);
-        out += n ? format(*n, pattern) : text;
+        out += n ? format(*n, p) : text;
     }
 }
 
@@ -348,8 +338,11 @@ std::optional<double> toNumber(const QString& text) {
     return toNumber(QStringView(text));
 }
 
-std::optional<double> toNumber(QStringView text) {
-    // [blanks] [sign] [blanks] (digits [. digits] | . digits) [(e|d) [sign] digits] [blanks]
+namespace {
+
+// [blanks] [sign] [blanks] (digits [. digits] | . digits) [(e|d) [sign] digits] [blanks]; `exactOnly`
+// reads every number by the general conversion.
+std::optional<double> readNumber(QStringView text, bool exactOnly) {
     const QStringView cut = beforeZero(text);
     const qsizetype n = cut.size();
     QVarLengthArray<char, 64> buf;
@@ -403,13 +396,10 @@ std::optional<double> toNumber(QStringView text) {
     while (blank(i))
         ++i;
     if (i != n) return std::nullopt;
-    if (!exponent && wholeDigits <= 15 && fractionDigits <= 22) {
+    if (!exactOnly && !exponent && wholeDigits <= 15 && fractionDigits <= 22) {
         // Both the whole number (below 2^53) and the power of ten are exact doubles, so one division
         // rounds correctly, as the general reading does.
-        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const double v = double(whole) / powers[fractionDigits];
+        const double v = double(whole) / powersOfTen[fractionDigits];
         return negative ? -v : v;
     }
     double v = 0.0;
@@ -417,6 +407,48 @@ std::optional<double> toNumber(QStringView text) {
     if (r.ec != std::errc() || r.ptr != buf.data() + buf.size() || !std::isfinite(v)) return std::nullopt;
     return negative ? -v : v;
 }
+
+} // namespace
+
+std::optional<double> toNumber(QStringView text) {
+    // The short way for "[sign] digits [. digits]" and nothing else, with at most 15 digits from the
+    // first non-zero one and at most 22 places: the same division the general reading makes of it.
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    bool negative = false;
+    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
+    uint64_t whole = 0;
+    int wholeDigits = 0; // from the first non-zero one
+    int digits = 0;
+    int places = 0;
+    bool fraction = false;
+    for (; at != end; ++at) {
+        const unsigned digit = unsigned(*at) - u'0';
+        if (digit < 10u) {
+            whole = whole * 10 + digit;
+            wholeDigits += whole != 0;
+            places += fraction;
+            ++digits;
+        } else if (*at == u'.' && !fraction) {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    if (at == end && digits > 0 && wholeDigits <= 15 && places <= 22) {
+        const double v = double(whole) / powersOfTen[places];
+        return negative ? -v : v;
+    }
+    return readNumber(text, false);
+}
+
+namespace detail {
+
+std::optional<double> toNumberExact(QStringView text) {
+    return readNumber(text, true);
+}
+
+} // namespace detail
 
 namespace {
 

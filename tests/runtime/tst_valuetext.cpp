@@ -5,7 +5,9 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 class TstValueText : public QObject {
     Q_OBJECT
@@ -92,6 +94,126 @@ private Q_SLOTS:
             const double value = *vt::toNumber(t);
             for (const char* p : {"0", "0.00", "0.0000", "0.00%"})
                 QCOMPARE(vt::formatText(t, QLatin1String(p)), vt::format(value, QLatin1String(p)));
+        }
+    }
+
+    // format() takes a short way for values clearly off a half at the places kept; it must give what
+    // the general way (rounding to 15 significant digits, then halves away from zero) gives, also
+    // where it has to hand over: halves, values whose 15-digit form is a half, huge, tiny and
+    // non-finite values.
+    void formatShortWayMatchesGeneral() {
+        QList<double> values = {0.0,
+                                -0.0,
+                                0.125,
+                                2.675,
+                                1.005,
+                                1.0049999999999999,
+                                0.5,
+                                -0.5,
+                                0.045,
+                                999999999999.995,
+                                9999999999999.5,
+                                1e15,
+                                1e15 - 1,
+                                1e15 - 0.5,
+                                4.5e12,
+                                1e-5,
+                                5e-3,
+                                4.9999999999999e-3,
+                                5e-324,
+                                1e300,
+                                1e20,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                0.1 + 0.2,
+                                1234567.891};
+        QRandomGenerator rng(23);
+        auto decimal = [&](int digits, int places) {
+            QString t;
+            for (int d = 0; d < digits; ++d)
+                t += QChar(u'0' + int(rng.bounded(10)));
+            if (t.isEmpty()) t = QStringLiteral("0");
+            if (places > 0) t = t.rightJustified(places + 1, u'0').insert(t.size() - places, u'.');
+            return *vt::detail::toNumberExact(t);
+        };
+        auto price = [&] { return decimal(int(rng.bounded(1, 8)), int(rng.bounded(0, 5))); };
+        for (int k = 0; k < 4000; ++k) {
+            const int digits = int(rng.bounded(0, 16));
+            values << decimal(digits, int(rng.bounded(0, std::min(digits, 6) + 1)));
+            const double a = price(), b = price();
+            values << a + b << a - b << a * b << (a - b) / (b + 1) << a * double(rng.bounded(1, 1000));
+            // Halves at 0 to 4 places and their neighbours.
+            const int places = int(rng.bounded(0, 5));
+            const double half = (double(rng.bounded(1, 1000000)) + 0.5) / std::pow(10.0, places);
+            values << half << std::nextafter(half, 0.0) << std::nextafter(half, 1e300);
+            values << 1e15 * (0.9 + rng.generateDouble() * 0.2) << 1e-5 * (rng.generateDouble() * 2);
+        }
+        for (qsizetype i = 0, n = values.size(); i < n; ++i)
+            values << -values[i];
+        for (const char* p :
+             {"0", "0.0", "0.00", "0.0000", "0.00000", "0.00%", "0.000000000", "0.0000000000"}) {
+            const vt::NumberPattern pattern = vt::numberPattern(QString::fromLatin1(p));
+            for (double v : values)
+                QCOMPARE(vt::format(v, QLatin1String(p)), vt::detail::formatExact(v, pattern));
+        }
+    }
+
+    // toNumber() reads "[sign] digits [. digits]" with at most 15 significant digits and 22 places by
+    // one division; it must give the general conversion's double (sign of zero included) and hand over
+    // every other text.
+    void toNumberShortWayMatchesGeneral() {
+        QStringList texts = {"0",
+                             "-0",
+                             "+0.000",
+                             "-0.0",
+                             "123456789012345",
+                             "1234567890123456",
+                             "9007199254740993",
+                             "0.1234567890123456789012",
+                             "0.12345678901234567890123",
+                             "1.0000000000000000000001",
+                             "0.0000000000000000000001",
+                             "0.00000000000000000000001",
+                             "000000000000000000000123.5",
+                             "5.",
+                             ".5",
+                             ".",
+                             "-",
+                             "+.5",
+                             "1.2.3",
+                             "1e3",
+                             " 12.5",
+                             "12.5 ",
+                             "- 3",
+                             "1,5",
+                             QStringLiteral("3.145") + QChar(u'\0') + QChar(u'\0'),
+                             ""};
+        QRandomGenerator rng(31);
+        for (int k = 0; k < 20000; ++k) {
+            QString t = rng.bounded(3) == 0 ? QStringLiteral("-") : QString();
+            // Half of them short, as the feeds send them, half long.
+            const bool shortText = k % 2 == 0;
+            const int whole = int(rng.bounded(0, shortText ? 10 : 18));
+            const int places = int(rng.bounded(0, shortText ? 8 : 26));
+            for (int d = 0; d < whole; ++d)
+                t += QChar(u'0' + int(rng.bounded(10)));
+            if (places > 0 || rng.bounded(4) == 0) t += u'.';
+            for (int d = 0; d < places; ++d)
+                t += QChar(u'0' + int(rng.bounded(10)));
+            texts << t;
+        }
+        for (const QString& t : texts) {
+            const auto fast = vt::toNumber(t);
+            const auto general = vt::detail::toNumberExact(t);
+            QCOMPARE(fast.has_value(), general.has_value());
+            if (fast) QCOMPARE(std::bit_cast<quint64>(*fast), std::bit_cast<quint64>(*general));
+            // And formatted from their digits, as the general way formats the number they read as.
+            if (general)
+                for (const char* p : {"0", "0.00", "0.0000", "0.00%", "0%", "0.000000000000000"}) {
+                    const vt::NumberPattern pattern = vt::numberPattern(QString::fromLatin1(p));
+                    QCOMPARE(vt::formatText(t, QLatin1String(p)), vt::detail::formatExact(*general, pattern));
+                }
         }
     }
 
