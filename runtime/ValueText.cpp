@@ -444,6 +444,16 @@ std::optional<double> toNumber(QStringView text) {
 
 namespace detail {
 
+std::optional<int> numberSignGeneral(QStringView text) {
+    const auto n = toNumber(text);
+    if (!n) return std::nullopt;
+    return *n > 0 ? 1 : *n < 0 ? -1 : 0;
+}
+
+} // namespace detail
+
+namespace detail {
+
 std::optional<double> toNumberExact(QStringView text) {
     return readNumber(text, true);
 }

@@ -43,13 +43,15 @@ inline constexpr int plainFormattedMax = 40;
 // else) for a pattern of at most 15 places, written to `out`; the number of characters written, or -1
 // for any other text or pattern, which formatText() takes the long way. Defined below, inline, so that
 // a caller with a fixed pattern gets it worked out for that pattern.
-inline int formatPlain(QStringView text, NumberPattern pattern, char16_t* out);
+Q_ALWAYS_INLINE int formatPlain(QStringView text, NumberPattern pattern, char16_t* out);
 
 QString numberText(double value);
 
 double val(const QString& text);
 std::optional<double> toNumber(const QString& text);
 std::optional<double> toNumber(QStringView text);
+// The sign (-1, 0 or 1) of the number toNumber() reads; nothing for a text it does not read.
+inline std::optional<int> numberSign(QStringView text);
 
 std::optional<QDateTime> toDateTime(const QString& text);
 std::optional<QDateTime> toDateTime(QStringView text);
@@ -74,66 +76,46 @@ inline double num(const QString& text) {
 }
 
 // The short way for the texts a feed sends: such a text is its own 15-digit decimal, so it is rounded
-// as written. Its digits, whole part then places, with zeros after them, are the digits of the result:
-// those before the point (two more for a percentage) without leading zeros, then the places kept, the
-// next digit deciding the rounding.
-inline int formatPlain(QStringView text, NumberPattern p, char16_t* out) {
+// as written. Its digits, whole part then places, are the result's digits as they come: the whole ones
+// and, for a percentage, two places before the point, leading zeros left out; then the places kept,
+// zeros where the text has none; the next place decides the rounding.
+Q_ALWAYS_INLINE int formatPlain(QStringView text, NumberPattern p, char16_t* out) {
     // At most a sign, 15 digits and a point.
     if (text.size() > 17 || p.decimals > 15) return -1;
     const char16_t* at = text.utf16();
     const char16_t* const end = at + text.size();
-    bool negative = false;
-    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
     auto isDigit = [](char16_t c) { return unsigned(c) - u'0' < 10u; };
-    const char16_t* const wholeBegin = at;
-    while (at != end && isDigit(*at))
+    const bool negative = at != end && *at == u'-';
+    if (at != end && (*at == u'-' || *at == u'+')) ++at;
+    const char16_t* const first = at;
+    // Written after a place for the minus, which goes again when every digit is a zero.
+    char16_t* const digits = out + int(negative);
+    char16_t* o = digits;
+    while (at != end && *at == u'0')
         ++at;
-    const char16_t* const wholeEnd = at;
-    const char16_t* fraction = at;
-    if (at != end && *at == u'.') {
-        fraction = ++at;
-        while (at != end && isDigit(*at))
-            ++at;
-    }
-    const char16_t* const fractionEnd = at;
-    const int whole = int(wholeEnd - wholeBegin);
-    const int places = int(fractionEnd - fraction);
-    if (at != end || whole + places == 0 || whole + places > 15) return -1;
-    const int shift = p.percent ? 2 : 0; // places that move before the point
-    const int kept = shift + p.decimals; // places written
-    // Halves away from zero: the first place dropped decides.
-    const bool up = kept < places && fraction[kept] >= u'5';
-    // A minus unless every digit written is a zero.
-    bool minus = negative && up;
-    if (negative && !up) {
-        for (const char16_t* c = wholeBegin; c != wholeEnd && !minus; ++c)
-            minus = *c != u'0';
-        for (const char16_t* c = fraction; c != fraction + std::min(kept, places) && !minus; ++c)
-            minus = *c != u'0';
-    }
-    char16_t* o = out;
-    if (minus) *o++ = u'-';
-    char16_t* const digits = o;
-    // Before the point: the whole digits and `shift` places, leading zeros left out, one digit kept.
-    int before = whole + shift;
-    const char16_t* w = wholeBegin;
-    while (w != wholeEnd && *w == u'0' && before > 1) {
-        ++w;
-        --before;
-    }
-    while (w != wholeEnd)
-        *o++ = *w++;
-    const char16_t* f = fraction;
-    for (int k = 0; k < shift; ++k) {
-        const char16_t c = f != fractionEnd ? *f++ : u'0';
-        if (o != digits || c != u'0' || k == shift - 1) *o++ = c;
+    while (at != end && isDigit(*at))
+        *o++ = *at++;
+    const bool point = at != end && *at == u'.';
+    if (point) ++at;
+    auto nextPlace = [&] { return point && at != end && isDigit(*at) ? *at++ : u'0'; };
+    if (p.percent) {
+        const char16_t c = nextPlace();
+        if (o != digits || c != u'0') *o++ = c;
+        *o++ = nextPlace();
     }
     if (o == digits) *o++ = u'0';
     if (p.decimals > 0) {
         *o++ = u'.';
         for (int k = 0; k < p.decimals; ++k)
-            *o++ = f != fractionEnd ? *f++ : u'0';
+            *o++ = nextPlace();
     }
+    // Halves away from zero: the first place dropped decides.
+    const bool up = nextPlace() >= u'5';
+    if (point)
+        while (at != end && isDigit(*at))
+            ++at;
+    const qsizetype count = (end - first) - qsizetype(point);
+    if (at != end || count == 0 || count > 15) return -1;
     if (up) {
         qsizetype j = o - digits - 1;
         for (; j >= 0 && (digits[j] == u'9' || digits[j] == u'.'); --j)
@@ -148,8 +130,47 @@ inline int formatPlain(QStringView text, NumberPattern p, char16_t* out) {
             ++o;
         }
     }
+    if (negative) {
+        bool nonZero = false;
+        for (const char16_t* c = digits; c != o && !nonZero; ++c)
+            nonZero = *c != u'0' && *c != u'.';
+        if (nonZero) {
+            out[0] = u'-';
+        } else {
+            for (char16_t* q = digits; q != o; ++q)
+                q[-1] = *q;
+            --o;
+        }
+    }
     if (p.percent) *o++ = u'%';
     return int(o - out);
+}
+
+namespace detail {
+std::optional<int> numberSignGeneral(QStringView text);
+} // namespace detail
+
+inline std::optional<int> numberSign(QStringView text) {
+    // A plain "[sign] digits [. digits]" of at most 42 characters reads as a number well inside the range
+    // of a double: of its sign, or zero when every digit is a zero.
+    if (text.size() <= 42) {
+        const char16_t* at = text.utf16();
+        const char16_t* const end = at + text.size();
+        int sign = 1;
+        if (at != end && (*at == u'-' || *at == u'+')) sign = *at++ == u'-' ? -1 : 1;
+        const char16_t* const first = at;
+        bool nonZero = false;
+        while (at != end && unsigned(*at) - u'0' < 10u)
+            nonZero |= *at++ != u'0';
+        const char16_t* point = end;
+        if (at != end && *at == u'.') {
+            point = at++;
+            while (at != end && unsigned(*at) - u'0' < 10u)
+                nonZero |= *at++ != u'0';
+        }
+        if (at == end && at - first > (point != end ? 1 : 0)) return nonZero ? sign : 0;
+    }
+    return detail::numberSignGeneral(text);
 }
 
 } // namespace vt

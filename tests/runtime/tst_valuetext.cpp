@@ -187,6 +187,9 @@ private Q_SLOTS:
                              "12.5 ",
                              "- 3",
                              "1,5",
+                             QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1"),
+                             QString(400, u'9'),
+                             QStringLiteral("-0.") + QString(38, u'0') + QStringLiteral("1"),
                              QStringLiteral("3.145") + QChar(u'\0') + QChar(u'\0'),
                              ""};
         QRandomGenerator rng(31);
@@ -208,6 +211,9 @@ private Q_SLOTS:
             const auto general = vt::detail::toNumberExact(t);
             QCOMPARE(fast.has_value(), general.has_value());
             if (fast) QCOMPARE(std::bit_cast<quint64>(*fast), std::bit_cast<quint64>(*general));
+            const auto sign = vt::numberSign(t);
+            QCOMPARE(sign.has_value(), general.has_value());
+            if (sign) QCOMPARE(*sign, *general > 0 ? 1 : *general < 0 ? -1 : 0);
             // And formatted from their digits, as the general way formats the number they read as.
             if (general)
                 for (const char* p : {"0", "0.00", "0.0000", "0.00%", "0%", "0.000000000000000"}) {
