@@ -248,9 +248,10 @@ void GetData::redrawBars() {
         instrumentfeed::BarTexts& texts = m_barTexts[k];
         instrumentfeed::barTexts(*records[k], row.style, texts);
         if (texts.picture != 0) bar->setPicture(texts.picture);
-        setTextIfChanged(bar->Label2, texts.label2);
-        setTextIfChanged(bar->Label3, texts.label3);
-        if (texts.label4) setTextIfChanged(bar->Label4, *texts.label4);
+        // A label given the text it shows keeps it and does nothing more.
+        bar->Label2->setText(texts.label2);
+        bar->Label3->setText(texts.label3);
+        if (texts.label4) bar->Label4->setText(*texts.label4);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 namespace instrumentfeed {
@@ -28,9 +29,6 @@ constexpr std::array<QString Pubstr::InstrumentQuote::*, 10> fieldOfItem = {
 // The items a line stores, in rising order.
 constexpr int fullItems[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int shortItems[] = {1, 8, 9, 10};
-
-const QString two = QStringLiteral("0.00");
-const QString percent = QStringLiteral("0.00%");
 
 } // namespace
 
@@ -145,48 +143,121 @@ void store(const feedenc::Items& items) {
 
 namespace {
 
-// Empties a text to be written again: in place while nobody else holds it, else a new one with room.
-void restart(QString& s) {
+constexpr vt::NumberPattern two{2, false};
+constexpr vt::NumberPattern percent{2, true};
+
+// The picture by the sign of the change. `plain`: the change is known to be a plain number text, as one
+// formatted the short way is, whose sign is its minus unless every digit is a zero.
+int pictureOf(const QString& change, bool plain) {
+    if (change.isEmpty()) return levelPicture; // not received yet, or an empty item: no change
+    std::optional<int> sign;
+    if (plain) {
+        sign = 0;
+        for (const QChar c : change)
+            if (c >= u'1' && c <= u'9') {
+                sign = change.front() == u'-' ? -1 : 1;
+                break;
+            }
+    } else {
+        sign = vt::numberSign(change);
+    }
+    if (!sign) return 0;
+    return *sign > 0 ? risePicture : *sign < 0 ? fallPicture : levelPicture;
+}
+
+// Label texts are joined from pieces: first into a buffer, the short way, while the pieces are plain
+// numbers and short texts; otherwise again, the general way, into the text itself.
+class ShortText {
+public:
+    void text(QStringView s) {
+        if (s.size() > m_end - m_at) return fail();
+        std::copy(s.utf16(), s.utf16() + s.size(), m_at);
+        m_at += s.size();
+    }
+    template <size_t N> void text(const char16_t (&s)[N]) {
+        if (qsizetype(N) > m_end - m_at) return fail();
+        for (size_t k = 0; k + 1 < N; ++k)
+            *m_at++ = s[k];
+    }
+    Q_ALWAYS_INLINE void number(const QString& s, vt::NumberPattern p) {
+        const int n = m_end - m_at >= vt::plainFormattedMax ? vt::formatPlain(s, p, m_at) : -1;
+        if (n < 0) return fail();
+        m_at += n;
+    }
+    bool ok() const { return m_at != nullptr; }
+    const char16_t* data() const { return m_buf; }
+    qsizetype size() const { return m_at - m_buf; }
+
+private:
+    void fail() { m_at = m_end = nullptr; }
+    char16_t m_buf[128];
+    char16_t* m_at = m_buf;
+    char16_t* m_end = m_buf + std::size(m_buf);
+};
+
+struct LongText {
+    QString& out;
+    void text(QStringView s) { out.append(s); }
+    template <size_t N> void text(const char16_t (&s)[N]) { out.append(QStringView(s, N - 1)); }
+    void number(const QString& s, vt::NumberPattern p) { vt::appendFormattedText(out, s, p); }
+};
+
+// Writes a label text; true when it took the short way. A text a label still holds is left to it: the
+// spare one, which that label let go of when it took this one, is written instead while nobody holds it.
+template <class Pieces> bool write(QString& s, QString& spare, Pieces pieces) {
+    if (!s.isDetached()) s.swap(spare);
+    ShortText t;
+    pieces(t);
+    if (t.ok()) {
+        const qsizetype n = t.size();
+        if (!s.isDetached() || s.capacity() < n) s = QString(std::max<qsizetype>(n, 32), Qt::Uninitialized);
+        if (s.size() != n) s.resize(n);
+        // Nobody else holds it: written in place.
+        std::memcpy(const_cast<QChar*>(s.constData()), t.data(), size_t(n) * sizeof(char16_t));
+        return true;
+    }
     if (s.isDetached())
         s.resize(0);
     else
         s = QString(), s.reserve(32);
+    pieces(LongText{s});
+    return false;
 }
 
 } // namespace
 
 void barTexts(const Pubstr::InstrumentQuote& q, BarStyle style, BarTexts& t) {
-    if (q.change.isEmpty()) {
-        t.picture = levelPicture; // not received yet, or an empty item: no change
-    } else if (const auto change = vt::toNumber(q.change)) {
-        t.picture = *change > 0 ? risePicture : *change < 0 ? fallPicture : levelPicture;
-    } else {
-        t.picture = 0;
-    }
-    restart(t.label3);
     if (style == BarStyle::AsSent) {
+        t.picture = pictureOf(q.change, false);
         t.label2 = q.price;
-        t.label3 += q.change + QLatin1Char('(') + q.changePct + QLatin1Char(')');
+        write(t.label3, t.spare3, [&](auto&& w) {
+            w.text(q.change);
+            w.text(u"(");
+            w.text(q.changePct);
+            w.text(u")");
+        });
         t.label4.reset();
         return;
     }
-    restart(t.label2);
-    vt::appendFormattedText(t.label2, q.price, two);
-    vt::appendFormattedText(t.label3, q.change, two);
-    t.label3 += QLatin1Char('(');
-    vt::appendFormattedText(t.label3, q.changePct, percent);
-    t.label3 += QLatin1Char(')');
+    write(t.label2, t.spare2, [&](auto&& w) { w.number(q.price, two); });
+    const bool plain = write(t.label3, t.spare3, [&](auto&& w) {
+        w.number(q.change, two);
+        w.text(u"(");
+        w.number(q.changePct, percent);
+        w.text(u")");
+    });
+    t.picture = pictureOf(q.change, plain);
     if (style != BarStyle::HighLow) {
         t.label4.reset();
         return;
     }
     if (!t.label4) t.label4.emplace();
-    QString& l4 = *t.label4;
-    restart(l4);
-    l4 += QStringLiteral("高:");
-    vt::appendFormattedText(l4, q.high, two);
-    l4 += QStringLiteral("  低:");
-    vt::appendFormattedText(l4, q.low, two);
+    write(*t.label4, t.spare4, [&](auto&& w) {
+        w.text(u"高:");
+        w.number(q.high, two);
+        w.text(u"  低:");
+        w.number(q.low, two);
+    });
 }
 
 BarTexts barTexts(const Pubstr::InstrumentQuote& q, BarStyle style) {

@@ -67,10 +67,13 @@ struct BarTexts {
     QString label2;                // the value
     QString label3;                // change and relative change
     std::optional<QString> label4; // high and low, on the high/low bars only
+    // The texts of the time before, written again once the labels that took them have let go.
+    QString spare2, spare3, spare4;
 };
 
 BarTexts barTexts(const Pubstr::InstrumentQuote& quote, BarStyle style);
-// The same into texts kept from the last time: a text nobody else holds is rewritten in place.
+// The same into texts kept from the last times: a text nobody else holds is rewritten in place, so a
+// label given a new text each time lets go of the one it had before, which is written next.
 void barTexts(const Pubstr::InstrumentQuote& quote, BarStyle style, BarTexts& texts);
 
 } // namespace instrumentfeed

@@ -7,7 +7,9 @@
 #include "feed/FeedEncoding.h"
 #include "feed/InstrumentFeed.h"
 #include "runtime/Pubstr.h"
+#include "runtime/ValueText.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <array>
@@ -354,6 +356,64 @@ private Q_SLOTS:
             QCOMPARE(kept.label4.value_or(QStringLiteral("-")), label4);
             QCOMPARE(before.label2, before2);
             QCOMPARE(before.label3, before3);
+        }
+    }
+
+    // The picture follows the sign of the number the change reads as, on the bars that format the
+    // change (whose sign is then taken from its digits) and on those that show it as sent.
+    void pictureFollowsTheChange() {
+        QStringList changes = {"0",
+                               "0.00",
+                               "-0.00",
+                               "+0.000",
+                               "-0.0001",
+                               "0.001",
+                               "-12.5",
+                               "3.1",
+                               ".5",
+                               "-.0",
+                               "5.",
+                               "+7",
+                               "1e3",
+                               "-1e-3",
+                               " 2.5",
+                               "2.5 ",
+                               "- 3",
+                               "--",
+                               "1.2.3",
+                               "abc",
+                               "",
+                               "-",
+                               "0.0000000000000001",
+                               "-1234567890123456789",
+                               QStringLiteral("-0.5") + QChar(u'\0')};
+        QRandomGenerator rng(5);
+        for (int k = 0; k < 2000; ++k) {
+            QString t = rng.bounded(2) ? QStringLiteral("-") : QString();
+            const int digits = int(rng.bounded(1, 19));
+            const int point = int(rng.bounded(0, digits + 1));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0) t += u'.';
+                // Mostly zeros, so that zero changes of every length come up.
+                t += QChar(u'0' + (rng.bounded(3) == 0 ? int(rng.bounded(10)) : 0));
+            }
+            changes << t;
+        }
+        for (const QString& change : changes) {
+            int expected = instrumentfeed::levelPicture;
+            if (!change.isEmpty()) {
+                const auto n = vt::toNumber(change);
+                expected = !n       ? 0
+                           : *n > 0 ? instrumentfeed::risePicture
+                           : *n < 0 ? instrumentfeed::fallPicture
+                                    : instrumentfeed::levelPicture;
+            }
+            Pubstr::InstrumentQuote q;
+            q.price = QStringLiteral("1.5");
+            q.change = change;
+            q.changePct = QStringLiteral("0.01");
+            for (const auto style : {instrumentfeed::BarStyle::Index, instrumentfeed::BarStyle::AsSent})
+                QCOMPARE(instrumentfeed::barTexts(q, style).picture, expected);
         }
     }
 };
