@@ -238,15 +238,21 @@ void GetData::redrawBars() {
             r[k] = Pubstr::instrumentQuote(QLatin1String(instrumentfeed::redrawOrder[k].code));
         return r;
     }();
+    // The bars looked up before while they are still the loaded ones of their kinds (an unloaded bar
+    // leaves the registry before it is deleted); while no window has joined or left the registry since
+    // all of them were found, they are.
+    if (m_barsRegistry != windows::generation()) {
+        for (size_t k = 0; k < instrumentfeed::redrawOrder.size(); ++k) {
+            InstrumentBar* bar = m_bars[k];
+            if (!bar || windows::find(typeid(*bar)) != bar)
+                m_bars[k] = bars::instrument(QLatin1String(instrumentfeed::redrawOrder[k].window));
+        }
+        m_barsRegistry = windows::generation();
+    }
     for (size_t k = 0; k < instrumentfeed::redrawOrder.size(); ++k) {
-        const instrumentfeed::BarRow& row = instrumentfeed::redrawOrder[k];
-        // The bar looked up before while it is still the loaded one of its kind (an unloaded bar leaves
-        // the registry before it is deleted).
         InstrumentBar* bar = m_bars[k];
-        if (!bar || windows::find(typeid(*bar)) != bar)
-            m_bars[k] = bar = bars::instrument(QLatin1String(row.window));
         instrumentfeed::BarTexts& texts = m_barTexts[k];
-        instrumentfeed::barTexts(*records[k], row.style, texts);
+        instrumentfeed::barTexts(*records[k], instrumentfeed::redrawOrder[k].style, texts);
         if (texts.picture != 0) bar->setPicture(texts.picture);
         // A label given the text it shows keeps it and does nothing more.
         bar->Label2->setText(texts.label2);

@@ -54,5 +54,6 @@ private:
 
     // The bars in redraw order, as last looked up.
     std::array<QPointer<InstrumentBar>, 17> m_bars;
+    quint64 m_barsRegistry = 0; // the registry's generation when all of them were last found loaded
     std::array<instrumentfeed::BarTexts, 17> m_barTexts; // what each bar was given last
 };

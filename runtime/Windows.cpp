@@ -21,11 +21,14 @@ std::unordered_map<std::type_index, QPointer<Form>>& registry() {
     return r;
 }
 
+quint64 registryGeneration = 1;
+
 void remove(Form* form) {
     auto& r = registry();
     for (auto it = r.begin(); it != r.end(); ++it) {
         if (it->second == form) {
             r.erase(it);
+            ++registryGeneration;
             return;
         }
     }
@@ -94,6 +97,7 @@ Form* find(std::type_index type) {
     if (it == r.end()) return nullptr;
     if (it->second.isNull()) {
         r.erase(it);
+        ++registryGeneration;
         return nullptr;
     }
     return it->second.data();
@@ -101,6 +105,11 @@ Form* find(std::type_index type) {
 
 void add(std::type_index type, Form* form) {
     registry()[type] = form;
+    ++registryGeneration;
+}
+
+quint64 generation() {
+    return registryGeneration;
 }
 
 bool unload(Form* form) {

@@ -43,6 +43,9 @@ namespace windows {
 
 Form* find(std::type_index type);
 void add(std::type_index type, Form* form);
+// Changes whenever a window joins or leaves the registry (never 0): windows found loaded are still the
+// loaded ones while it stays the same.
+quint64 generation();
 
 template <class T> T* get() {
     if (Form* f = find(typeid(T))) return static_cast<T*>(f);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +284,25 @@ private Q_SLOTS:
         }
         for (int i = 0; i < bars::instrumentBarCount; ++i)
             QVERIFY(bars::loadedInstrument(QLatin1String(bars::instrumentWindow(i))));
+    }
+
+    // A bar unloaded between two redraws is made again by the next one and shows its record.
+    void unloadedBarIsMadeAgain() {
+        load();
+        GetData* feed = windows::get<GetData>();
+        for (int round = 0; round < 2; ++round) {
+            QPointer<InstrumentBar> old = bars::loadedInstrument(QStringLiteral("Ddax"));
+            QVERIFY(old);
+            QVERIFY(windows::unload(old));
+            QVERIFY(!bars::loadedInstrument(QStringLiteral("Ddax")));
+            if (round == 1) QTRY_VERIFY(!old); // deleted before the redraw this time
+            feed->redrawBars();
+            InstrumentBar* remade = bars::loadedInstrument(QStringLiteral("Ddax"));
+            QVERIFY(remade);
+            QVERIFY(remade != old);
+            QCOMPARE(remade->Label2->text(), QStringLiteral("5831.21"));
+            QCOMPARE(remade->Label3->text(), QStringLiteral("0.00(0.00%)"));
+        }
     }
 
     void instrumentTimeOutStillCreatesTheBars() {
