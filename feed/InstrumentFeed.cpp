@@ -20,15 +20,8 @@ constexpr int rateItem = 2;
 constexpr int shortFirst = 6;
 constexpr int shortLast = 10;
 
-// Item i of a line goes into field i - 1.
-constexpr std::array<QString Pubstr::InstrumentQuote::*, 10> fieldOfItem = {
-    &Pubstr::InstrumentQuote::price,    &Pubstr::InstrumentQuote::open,   &Pubstr::InstrumentQuote::prevClose,
-    &Pubstr::InstrumentQuote::high,     &Pubstr::InstrumentQuote::low,    &Pubstr::InstrumentQuote::volume,
-    &Pubstr::InstrumentQuote::turnover, &Pubstr::InstrumentQuote::change, &Pubstr::InstrumentQuote::changePct,
-    &Pubstr::InstrumentQuote::time};
-// The items a line stores, in rising order.
-constexpr int fullItems[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-constexpr int shortItems[] = {1, 8, 9, 10};
+// Item i of a line goes into field i - 1 (price, open, prevClose, high, low, volume, turnover, change,
+// changePct, time); lines shortFirst to shortLast store items 1, 8, 9 and 10 only.
 
 } // namespace
 
@@ -51,14 +44,21 @@ void store4(char* p, uint32_t v) {
     std::memcpy(p, &v, 4);
 }
 
-// Copies n > 0 UTF-16 units from `from` to `to` (not overlapping). An item is a few units: up to 16 of
+// Copies n > 0 UTF-16 units from `from` to `to` (not overlapping). An item is a few units: up to 32 of
 // them are copied in words, the last word overlapping the one before, rather than by calling memcpy.
 [[gnu::always_inline]] inline void copyUnits(char16_t* to, const char16_t* from, qsizetype n) {
     auto* x = reinterpret_cast<char*>(to);
     const auto* y = reinterpret_cast<const char*>(from);
     const size_t bytes = size_t(n) * 2;
-    if (bytes > 32) {
+    if (bytes > 64) {
         std::memcpy(x, y, bytes);
+    } else if (bytes > 32) {
+        // A date and time, mostly: 32 bytes from each end.
+        char a[32], b[32];
+        std::memcpy(a, y, 32);
+        std::memcpy(b, y + bytes - 32, 32);
+        std::memcpy(x, a, 32);
+        std::memcpy(x + bytes - 32, b, 32);
     } else if (bytes > 16) {
         const uint64_t a = load8(y), b = load8(y + 8), c = load8(y + bytes - 16), d = load8(y + bytes - 8);
         store8(x, a);
@@ -104,16 +104,59 @@ inline void assign(QString& field, QStringView text) {
         field = text.toString();
 }
 
+// Items 1 to `last` of a line into fields 0 to last - 1 of its record (a full line).
+template <class Texts> void storeFull(Pubstr::InstrumentQuote& q, const Texts& texts, qsizetype last) {
+    switch (std::min<qsizetype>(last, 10)) {
+    case 10:
+        assign(q.time, texts[10]);
+        [[fallthrough]];
+    case 9:
+        assign(q.changePct, texts[9]);
+        [[fallthrough]];
+    case 8:
+        assign(q.change, texts[8]);
+        [[fallthrough]];
+    case 7:
+        assign(q.turnover, texts[7]);
+        [[fallthrough]];
+    case 6:
+        assign(q.volume, texts[6]);
+        [[fallthrough]];
+    case 5:
+        assign(q.low, texts[5]);
+        [[fallthrough]];
+    case 4:
+        assign(q.high, texts[4]);
+        [[fallthrough]];
+    case 3:
+        assign(q.prevClose, texts[3]);
+        [[fallthrough]];
+    case 2:
+        assign(q.open, texts[2]);
+        [[fallthrough]];
+    case 1:
+        assign(q.price, texts[1]);
+        [[fallthrough]];
+    default:
+        break;
+    }
+}
+
 template <class Lines> void storeLines(qsizetype lineCount, const Lines& items) {
     const int n = int(std::min<qsizetype>(lineCount, recordLines));
     for (int line = 0; line < n; ++line) {
         Pubstr::InstrumentQuote& q = Pubstr::instrumentQuotes[size_t(line)];
-        const bool shortLine = line >= shortFirst && line <= shortLast;
         const auto& texts = items.line(line);
-        const qsizetype count = qsizetype(texts.size());
-        for (const int i : shortLine ? std::span<const int>(shortItems) : std::span<const int>(fullItems)) {
-            if (i >= count) break;
-            assign(q.*fieldOfItem[size_t(i - 1)], texts[size_t(i)]);
+        // The last item of the line there is.
+        const qsizetype last = qsizetype(texts.size()) - 1;
+        if (line < shortFirst || line > shortLast) {
+            storeFull(q, texts, last);
+        } else if (last >= 1) {
+            // Items 1, 8, 9 and 10 only, as far as the line goes.
+            assign(q.price, texts[1]);
+            if (last >= 8) assign(q.change, texts[8]);
+            if (last >= 9) assign(q.changePct, texts[9]);
+            if (last >= 10) assign(q.time, texts[10]);
         }
     }
     if (lineCount > rateLine) {

@@ -257,8 +257,9 @@ private Q_SLOTS:
                     const int seed = reply % 7 == 6 ? reply - 1 : reply;
                     QStringList items{QStringLiteral("name")};
                     for (int i = 1; i < count; ++i) {
-                        // 0 to 20 units, kept for two replies in turn with other digits
-                        const int length = (line * 7 + i * 3 + seed / 2 * 5) % 21;
+                        // 0 to 40 units (each way of copying), kept for two replies in turn with other
+                        // digits
+                        const int length = (line * 7 + i * 3 + seed / 2 * 5) % 41;
                         QString item = QStringLiteral(""); // an empty item is empty text, not null
                         for (int k = 0; k < length; ++k)
                             item += QChar(u'0' + (seed + k) % 10);
