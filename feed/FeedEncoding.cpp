@@ -274,46 +274,42 @@ qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
 }
 
 #if defined(__SSE2__)
-// Where "|" and CR stand among 64 characters of a text: bit k for character k.
-struct Separators {
-    uint64_t bars, crs;
-};
-
-inline Separators separatorsSse2(const char16_t* d) {
+// Where "|" and CR stand in `blocks` runs of 64 characters from `d`: bit k of masks[b] for character
+// 64 * b + k.
+void separatorMasksSse2(const char16_t* d, qsizetype blocks, uint64_t* masks) {
     const __m128i bar = _mm_set1_epi16(short(u'|')), cr = _mm_set1_epi16(short(u'\r'));
-    Separators s{0, 0};
-    for (int k = 0; k < 64; k += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k + 8));
-        s.bars |= uint64_t(unsigned(
-                      _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, bar), _mm_cmpeq_epi16(b, bar)))))
-                  << k;
-        s.crs |= uint64_t(unsigned(
-                     _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(b, cr)))))
+    auto either = [&](const char16_t* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi16(v, bar), _mm_cmpeq_epi16(v, cr));
+    };
+    for (qsizetype b = 0; b < blocks; ++b, d += 64) {
+        uint64_t m = 0;
+        for (int k = 0; k < 64; k += 16)
+            m |= uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(either(d + k), either(d + k + 8)))))
                  << k;
+        masks[b] = m;
     }
-    return s;
 }
 #endif
 
 #if defined(FEEDENC_X86_PATHS)
-__attribute__((target("avx2"))) Separators separatorsAvx2(const char16_t* d) {
+// The 16 characters at `at` that are "|" or CR.
+__attribute__((target("avx2"))) inline __m256i barsOrCrs(const char16_t* at, __m256i bar, __m256i cr) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_or_si256(_mm256_cmpeq_epi16(v, bar), _mm256_cmpeq_epi16(v, cr));
+}
+
+__attribute__((target("avx2"))) void separatorMasksAvx2(const char16_t* d, qsizetype blocks,
+                                                        uint64_t* masks) {
     const __m256i bar = _mm256_set1_epi16(short(u'|')), cr = _mm256_set1_epi16(short(u'\r'));
-    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 16));
-    const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
-    const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 48));
-    // Packing two vectors to bytes interleaves their lanes; 0xD8 puts the four quarters back in order.
-    const __m256i bars01 = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(_mm256_cmpeq_epi16(v0, bar), _mm256_cmpeq_epi16(v1, bar)), 0xD8);
-    const __m256i bars23 = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(_mm256_cmpeq_epi16(v2, bar), _mm256_cmpeq_epi16(v3, bar)), 0xD8);
-    const __m256i crs01 = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(_mm256_cmpeq_epi16(v0, cr), _mm256_cmpeq_epi16(v1, cr)), 0xD8);
-    const __m256i crs23 = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(_mm256_cmpeq_epi16(v2, cr), _mm256_cmpeq_epi16(v3, cr)), 0xD8);
-    return {uint32_t(_mm256_movemask_epi8(bars01)) | uint64_t(uint32_t(_mm256_movemask_epi8(bars23))) << 32,
-            uint32_t(_mm256_movemask_epi8(crs01)) | uint64_t(uint32_t(_mm256_movemask_epi8(crs23))) << 32};
+    for (qsizetype b = 0; b < blocks; ++b, d += 64) {
+        // Packing two vectors to bytes interleaves their lanes; 0xD8 puts the four quarters back in order.
+        const __m256i low = _mm256_permute4x64_epi64(
+            _mm256_packs_epi16(barsOrCrs(d, bar, cr), barsOrCrs(d + 16, bar, cr)), 0xD8);
+        const __m256i high = _mm256_permute4x64_epi64(
+            _mm256_packs_epi16(barsOrCrs(d + 32, bar, cr), barsOrCrs(d + 48, bar, cr)), 0xD8);
+        masks[b] = uint32_t(_mm256_movemask_epi8(low)) | uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
+    }
 }
 #endif
 
@@ -444,41 +440,36 @@ Items::Items(QStringView text, Path path) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     if (path >= Path::Sse2) {
-        // Each "|" and CR of 64 characters at a time as a bit, then a visit to each bit in order: the bars
-        // before each CR, the CR, then the bars after the last.
-        auto cut = [&](qsizetype from, Separators s) {
-            if ((s.bars | s.crs) == 0) return;
-            // Room for one item per bit, counted only when the room may be short.
-            if (roomEnd - out < 64) makeRoom(__builtin_popcountll(s.bars | s.crs));
-            auto endItems = [&](uint64_t bars) {
-                for (; bars != 0; bars &= bars - 1) {
-                    const qsizetype at = from + __builtin_ctzll(bars);
-                    endItem(at, at + 1);
-                }
-            };
-            for (; s.crs != 0; s.crs &= s.crs - 1) {
-                const uint64_t before = s.bars & ((s.crs & -s.crs) - 1);
-                endItems(before);
-                s.bars ^= before;
-                lineEnd(from + __builtin_ctzll(s.crs));
-            }
-            endItems(s.bars);
-        };
-        auto separators = [path](const char16_t* at) {
+        // Each "|" and CR as a bit, 64 characters to a mask; the last characters with zeros after them,
+        // which are no separators. Then a visit to each bit in order.
+        const qsizetype blocks = (n + 63) / 64;
+        QVarLengthArray<uint64_t, 64> masks(blocks);
+        char16_t last[64] = {};
+        std::memcpy(last, d + (blocks - 1) * 64, size_t(n - (blocks - 1) * 64) * sizeof(char16_t));
 #if defined(FEEDENC_X86_PATHS)
-            if (path >= Path::Avx2) return separatorsAvx2(at);
+        if (path >= Path::Avx2) {
+            separatorMasksAvx2(d, blocks - 1, masks.data());
+            separatorMasksAvx2(last, 1, masks.data() + blocks - 1);
+        } else
 #endif
-            return separatorsSse2(at);
-        };
-        for (; i + 64 <= n; i += 64)
-            cut(i, separators(d + i));
-        // The last characters with zeros after them, which are no separators.
-        if (i < n) {
-            char16_t last[64] = {};
-            std::memcpy(last, d + i, size_t(n - i) * sizeof(char16_t));
-            cut(i, separators(last));
-            i = n;
+        {
+            separatorMasksSse2(d, blocks - 1, masks.data());
+            separatorMasksSse2(last, 1, masks.data() + blocks - 1);
         }
+        for (qsizetype b = 0; b < blocks; ++b) {
+            uint64_t m = masks[b];
+            if (m == 0) continue;
+            // Room for one item per bit, counted only when the room may be short.
+            if (roomEnd - out < 64) makeRoom(__builtin_popcountll(m));
+            for (const qsizetype from = b * 64; m != 0; m &= m - 1) {
+                const qsizetype at = from + __builtin_ctzll(m);
+                if (d[at] == u'|')
+                    endItem(at, at + 1);
+                else
+                    lineEnd(at);
+            }
+        }
+        i = n;
     }
 #else
     (void)path;
