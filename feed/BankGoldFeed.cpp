@@ -140,7 +140,7 @@ void parse(const feedenc::Items& items) {
 
 void deriveInternational() {
     using namespace Pubstr;
-    static const QString two = QStringLiteral("0.00");
+    constexpr vt::NumberPattern two{2, false}; // "0.00"
     // The international quote has no opening price of its own: it takes ICBC's.
     guojiCnyOpen = icbcCnyOpen;
     guojiUsdOpen.setValue(icbcUsdOpen);
