@@ -275,41 +275,41 @@ qsizetype widen(const uint8_t* b, qsizetype n, char16_t* out, Path path) {
 
 #if defined(__SSE2__)
 // Where "|" and CR stand in `blocks` runs of 64 characters from `d`: bit k of masks[b] for character
-// 64 * b + k.
+// 64 * b + k. The characters are first packed to bytes with unsigned saturation: one below 256 keeps its
+// value and any other becomes 0 or 255, so "|" and CR are looked for among the bytes.
 void separatorMasksSse2(const char16_t* d, qsizetype blocks, uint64_t* masks) {
-    const __m128i bar = _mm_set1_epi16(short(u'|')), cr = _mm_set1_epi16(short(u'\r'));
-    auto either = [&](const char16_t* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_or_si128(_mm_cmpeq_epi16(v, bar), _mm_cmpeq_epi16(v, cr));
-    };
+    const __m128i bar = _mm_set1_epi8(char(u'|')), cr = _mm_set1_epi8(char(u'\r'));
     for (qsizetype b = 0; b < blocks; ++b, d += 64) {
         uint64_t m = 0;
-        for (int k = 0; k < 64; k += 16)
-            m |= uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(either(d + k), either(d + k + 8)))))
-                 << k;
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k + 8)));
+            const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(bytes, bar), _mm_cmpeq_epi8(bytes, cr));
+            m |= uint64_t(unsigned(_mm_movemask_epi8(either))) << k;
+        }
         masks[b] = m;
     }
 }
 #endif
 
 #if defined(FEEDENC_X86_PATHS)
-// The 16 characters at `at` that are "|" or CR.
+// The 32 characters at `at` packed to bytes as above, and those that are "|" or CR.
 __attribute__((target("avx2"))) inline __m256i barsOrCrs(const char16_t* at, __m256i bar, __m256i cr) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    return _mm256_or_si256(_mm256_cmpeq_epi16(v, bar), _mm256_cmpeq_epi16(v, cr));
+    // Packing two vectors interleaves their lanes; 0xD8 puts the four quarters back in order.
+    const __m256i bytes = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 16))),
+        0xD8);
+    return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, bar), _mm256_cmpeq_epi8(bytes, cr));
 }
 
 __attribute__((target("avx2"))) void separatorMasksAvx2(const char16_t* d, qsizetype blocks,
                                                         uint64_t* masks) {
-    const __m256i bar = _mm256_set1_epi16(short(u'|')), cr = _mm256_set1_epi16(short(u'\r'));
-    for (qsizetype b = 0; b < blocks; ++b, d += 64) {
-        // Packing two vectors to bytes interleaves their lanes; 0xD8 puts the four quarters back in order.
-        const __m256i low = _mm256_permute4x64_epi64(
-            _mm256_packs_epi16(barsOrCrs(d, bar, cr), barsOrCrs(d + 16, bar, cr)), 0xD8);
-        const __m256i high = _mm256_permute4x64_epi64(
-            _mm256_packs_epi16(barsOrCrs(d + 32, bar, cr), barsOrCrs(d + 48, bar, cr)), 0xD8);
-        masks[b] = uint32_t(_mm256_movemask_epi8(low)) | uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
-    }
+    const __m256i bar = _mm256_set1_epi8(char(u'|')), cr = _mm256_set1_epi8(char(u'\r'));
+    for (qsizetype b = 0; b < blocks; ++b, d += 64)
+        masks[b] = uint32_t(_mm256_movemask_epi8(barsOrCrs(d, bar, cr))) |
+                   uint64_t(uint32_t(_mm256_movemask_epi8(barsOrCrs(d + 32, bar, cr)))) << 32;
 }
 #endif
 

@@ -141,10 +141,12 @@ public:
     }
     // Text for the item cutter: separators, lone CRs and LFs, zeros and wide characters.
     QString text(qsizetype n) {
-        static const char16_t chars[] = {u'|', u'\r', u'\n', u'a', u'0', u'\0', u'工', u'\xFF'};
+        // The last two have the low byte of "|" or CR and are no separators.
+        static const char16_t chars[] = {u'|',  u'\r', u'\n',   u'a',      u'0',
+                                         u'\0', u'工', u'\xFF', u'\u017C', u'\uFF0D'};
         QString text;
         for (qsizetype i = 0; i < n; ++i)
-            text += QChar(chars[next(3) == 0 ? next(8) : 3 + next(2)]);
+            text += QChar(chars[next(3) == 0 ? next(10) : 3 + next(2)]);
         return text;
     }
 
