@@ -50,31 +50,34 @@ void store4(char* p, uint32_t v) {
     auto* x = reinterpret_cast<char*>(to);
     const auto* y = reinterpret_cast<const char*>(from);
     const size_t bytes = size_t(n) * 2;
-    if (bytes > 64) {
-        std::memcpy(x, y, bytes);
-    } else if (bytes > 32) {
+    // Prices and most other items are 4 to 8 units long: they are looked for first.
+    if (bytes <= 16) {
+        if (bytes >= 8) {
+            const uint64_t a = load8(y), b = load8(y + bytes - 8);
+            store8(x, a);
+            store8(x + bytes - 8, b);
+        } else if (bytes >= 4) {
+            const uint32_t a = load4(y), b = load4(y + bytes - 4);
+            store4(x, a);
+            store4(x + bytes - 4, b);
+        } else {
+            *to = *from;
+        }
+    } else if (bytes <= 32) {
+        const uint64_t a = load8(y), b = load8(y + 8), c = load8(y + bytes - 16), d = load8(y + bytes - 8);
+        store8(x, a);
+        store8(x + 8, b);
+        store8(x + bytes - 16, c);
+        store8(x + bytes - 8, d);
+    } else if (bytes <= 64) {
         // A date and time, mostly: 32 bytes from each end.
         char a[32], b[32];
         std::memcpy(a, y, 32);
         std::memcpy(b, y + bytes - 32, 32);
         std::memcpy(x, a, 32);
         std::memcpy(x + bytes - 32, b, 32);
-    } else if (bytes > 16) {
-        const uint64_t a = load8(y), b = load8(y + 8), c = load8(y + bytes - 16), d = load8(y + bytes - 8);
-        store8(x, a);
-        store8(x + 8, b);
-        store8(x + bytes - 16, c);
-        store8(x + bytes - 8, d);
-    } else if (bytes >= 8) {
-        const uint64_t a = load8(y), b = load8(y + bytes - 8);
-        store8(x, a);
-        store8(x + bytes - 8, b);
-    } else if (bytes >= 4) {
-        const uint32_t a = load4(y), b = load4(y + bytes - 4);
-        store4(x, a);
-        store4(x + bytes - 4, b);
     } else {
-        *to = *from;
+        std::memcpy(x, y, bytes);
     }
 }
 
