@@ -226,6 +226,16 @@ QString format(double value, NumberPattern p) {
     return fixedText(toDecimal(value), p.decimals, p.percent);
 }
 
+void appendFormat(QString& out, double value, NumberPattern p) {
+    if (p.percent) value *= 100.0;
+    char16_t text[plainFormattedMax];
+    const int n = roundedText(value, p, text);
+    if (n >= 0)
+        out.append(reinterpret_cast<const QChar*>(text), n);
+    else
+        appendFixed(out, toDecimal(value), p.decimals, p.percent);
+}
+
 namespace detail {
 
 QString formatExact(double value, NumberPattern p) {
@@ -271,9 +281,11 @@ void appendFormattedText(QString& out, const QString& text, NumberPattern p) {
     }
 }
 
-QString numberText(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    if (value == 0.0) return QStringLiteral("0");
+int numberText(double value, char16_t* out) {
+    if (!std::isfinite(value) || value == 0.0) {
+        *out = u'0';
+        return 1;
+    }
     // Prices: a value that is the double nearest to a decimal of at most ten whole digits and four
     // places reads as that decimal at 15 significant digits (a double is closer to it than half a unit
     // of the fifteenth digit), so it is written from its whole number of ten-thousandths.
@@ -297,24 +309,40 @@ QString numberText(double value) {
                 ++from;
             if (from == 4) ++from;
             if (tenThousandths < 0) digits[n++] = u'-';
-            QString out(n - from, Qt::Uninitialized);
-            char16_t* o = reinterpret_cast<char16_t*>(out.data());
+            char16_t* o = out;
             for (int k = n - 1; k >= from; --k)
                 *o++ = digits[k];
-            return out;
+            return int(o - out);
         }
     }
     // As printf's "%.15g".
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    QString s = QString::fromLatin1(buf, r.ptr - buf);
-    const int e = s.indexOf(QLatin1Char('e'));
-    if (e < 0) return s;
-    // Exponent form: mantissa without trailing zeros, "E+XX".
-    QString mantissa = s.left(e);
-    const int exponent = s.mid(e + 1).toInt();
-    return mantissa + QStringLiteral("E") + (exponent < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-           QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+    const char* const e = std::find(buf, r.ptr, 'e');
+    char16_t* o = std::copy(static_cast<const char*>(buf), e, out);
+    if (e == r.ptr) return int(o - out);
+    // Exponent form: mantissa without trailing zeros, "E+XX" (at least two digits).
+    const bool negative = e[1] == '-';
+    const char* digits = e + 1 + (e[1] == '+' || e[1] == '-' ? 1 : 0);
+    while (r.ptr - digits > 2 && *digits == '0')
+        ++digits;
+    *o++ = u'E';
+    *o++ = negative ? u'-' : u'+';
+    if (r.ptr - digits < 2) *o++ = u'0';
+    o = std::copy(digits, static_cast<const char*>(r.ptr), o);
+    return int(o - out);
+}
+
+QString numberText(double value) {
+    char16_t text[numberTextMax];
+    const int n = numberText(value, text);
+    return QString(reinterpret_cast<const QChar*>(text), n);
+}
+
+void appendNumberText(QString& out, double value) {
+    char16_t text[numberTextMax];
+    const int n = numberText(value, text);
+    out.append(reinterpret_cast<const QChar*>(text), n);
 }
 
 double val(const QString& text) {

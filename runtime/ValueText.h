@@ -31,6 +31,8 @@ NumberPattern numberPattern(QStringView pattern);
 
 QString format(double value, const QString& pattern);
 QString format(double value, NumberPattern pattern);
+// format() appended to `out`.
+void appendFormat(QString& out, double value, NumberPattern pattern);
 // A text that reads as a number is formatted; any other text passes unchanged.
 QString formatText(const QString& text, const QString& pattern);
 // formatText() appended to `out`: a text joined from several is written once, in place.
@@ -46,6 +48,12 @@ inline constexpr int plainFormattedMax = 40;
 Q_ALWAYS_INLINE int formatPlain(QStringView text, NumberPattern pattern, char16_t* out);
 
 QString numberText(double value);
+// The most characters numberText() writes.
+inline constexpr int numberTextMax = 32;
+// numberText() written to `out` (room for numberTextMax characters); the number of characters written.
+int numberText(double value, char16_t* out);
+// numberText() appended to `out`: a text joined from several is written once, in place.
+void appendNumberText(QString& out, double value);
 
 double val(const QString& text);
 std::optional<double> toNumber(const QString& text);

@@ -266,6 +266,60 @@ private Q_SLOTS:
         }
     }
 
+    // The written and appended forms give the texts numberText() and format() return, after what the
+    // text held already; in exponent form too, as the 15-digit general form with "E" and two or more
+    // exponent digits.
+    void writtenFormsMatchTexts() {
+        QList<double> values = {0.0,
+                                -0.0,
+                                1e20,
+                                -1e20,
+                                1e-5,
+                                -1.5e-7,
+                                1.23456789012345e300,
+                                1e-300,
+                                5e-324,
+                                1.5e15,
+                                1e15,
+                                1e16,
+                                123.456e100,
+                                2.675,
+                                219.495,
+                                1098.5,
+                                -37.4,
+                                0.1 + 0.2,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+        QRandomGenerator rng(17);
+        for (int k = 0; k < 5000; ++k) {
+            // Prices, and numbers of any size.
+            values << double(rng.bounded(10000000)) / 100.0
+                   << std::ldexp(rng.generateDouble() + 0.5, int(rng.bounded(-1070, 1020)));
+        }
+        for (qsizetype i = 0, n = values.size(); i < n; ++i)
+            values << -values[i];
+        const QString before = QStringLiteral("涨跌：");
+        for (double v : values) {
+            const QString text = vt::numberText(v);
+            char16_t written[vt::numberTextMax];
+            const int n = vt::numberText(v, written);
+            QCOMPARE(QStringView(written, n), QStringView(text));
+            QString appended = before;
+            vt::appendNumberText(appended, v);
+            QCOMPARE(appended, before + text);
+            if (std::isfinite(v) && v != 0.0) {
+                QString general = QString::number(v, 'g', 15);
+                if (general.contains(u'e')) QCOMPARE(text, general.replace(u'e', u'E'));
+            }
+            for (const char* p : {"0", "0.00", "0.0000", "0.00%"}) {
+                const vt::NumberPattern pattern = vt::numberPattern(QString::fromLatin1(p));
+                QString formatted = before;
+                vt::appendFormat(formatted, v, pattern);
+                QCOMPARE(formatted, before + vt::format(v, pattern));
+            }
+        }
+    }
+
     void reading_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("lenient");
