@@ -18,7 +18,7 @@ Bank bankOf(const QString& code) {
     return Bank::Icbc; // "icbc" and any other text
 }
 
-const QString pattern = QStringLiteral("0.00");
+constexpr vt::NumberPattern two{2, false}; // "0.00"
 const QString buyCaption = QStringLiteral("买入价:");
 const QString sellCaption = QStringLiteral("卖出价:");
 const QString yuanCaption = QStringLiteral("本币金:");
@@ -27,11 +27,11 @@ const QString ccb95Caption = QStringLiteral("AU9995:");
 const QString ccb99Caption = QStringLiteral("AU9999:");
 
 QString price(double v) {
-    return vt::format(v, pattern);
+    return vt::format(v, two);
 }
 
 // A value of the tables: a held quote value or a number worked out from one. Its number is read
-// once; its text only when a tooltip asks for it.
+// once; its text only when a tooltip asks for it, written straight into the tooltip.
 class Value {
 public:
     Value() = default;
@@ -39,7 +39,13 @@ public:
     Value(const QVariant&&) = delete; // it keeps the held value's address
     Value(double worked) : m_number(worked) {}
     double number() const { return m_number; }
-    QString text() const { return m_held ? Pubstr::text(*m_held) : vt::numberText(m_number); }
+    // Pubstr::text() of the value, appended to `out`; a number held is the number read.
+    void appendText(QString& out) const {
+        if (!m_held || m_held->typeId() == QMetaType::Double)
+            vt::appendNumberText(out, m_number);
+        else
+            out += Pubstr::text(*m_held);
+    }
 
 private:
     const QVariant* m_held = nullptr; // one of Pubstr's values, which outlive the display
@@ -99,22 +105,48 @@ void alarmLabels(const Input& in, Bank bank, Output& out) {
     out.alarmCcbFrames = bank == Bank::Ccb;
 }
 
+// A tooltip is written into one text, the numbers straight into it.
+QString tooltipText() {
+    QString t;
+    t.reserve(96);
+    return t;
+}
+
 // "中间价：" M " 开盘价：" O " 最高价：" H " 最低价：" L " 涨跌：" change "(" percent "%)".
 std::optional<QString> fullTooltip(const Value& m, const Value& o, const Value& h, const Value& l) {
     const double change = m.number() - o.number();
     if (o.number() == 0.0) return std::nullopt; // no percentage: the tooltip keeps its text
     const double percent = 100.0 * change / o.number();
     if (!std::isfinite(percent)) return std::nullopt;
-    return QStringLiteral("中间价：") + m.text() + QStringLiteral(" 开盘价：") + o.text() +
-           QStringLiteral(" 最高价：") + h.text() + QStringLiteral(" 最低价：") + l.text() +
-           QStringLiteral(" 涨跌：") + price(change) + QStringLiteral("(") + price(percent) +
-           QStringLiteral("%)");
+    QString t = tooltipText();
+    t += u"中间价：";
+    m.appendText(t);
+    t += u" 开盘价：";
+    o.appendText(t);
+    t += u" 最高价：";
+    h.appendText(t);
+    t += u" 最低价：";
+    l.appendText(t);
+    t += u" 涨跌：";
+    vt::appendFormat(t, change, two);
+    t += u'(';
+    vt::appendFormat(t, percent, two);
+    t += u"%)";
+    return t;
 }
 
 QString shortTooltip(const Value& m, const Value& o, const Value& change, const Value& percent) {
-    return QStringLiteral("中间价：") + m.text() + QStringLiteral(" 开盘价：") + o.text() +
-           QStringLiteral(" 涨跌：") + change.text() + QStringLiteral("(") + percent.text() +
-           QStringLiteral("%)");
+    QString t = tooltipText();
+    t += u"中间价：";
+    m.appendText(t);
+    t += u" 开盘价：";
+    o.appendText(t);
+    t += u" 涨跌：";
+    change.appendText(t);
+    t += u'(';
+    percent.appendText(t);
+    t += u"%)";
+    return t;
 }
 
 // The values a buy/sell view shows: the middle price, the spread around it and the mark's tooltip.
