@@ -226,6 +226,15 @@ QString format(double value, NumberPattern p) {
     return fixedText(toDecimal(value), p.decimals, p.percent);
 }
 
+int format(double value, NumberPattern p, char16_t* out) {
+    if (p.percent) value *= 100.0;
+    if (const int n = roundedText(value, p, out); n >= 0) return n;
+    const QString text = fixedText(toDecimal(value), p.decimals, p.percent);
+    if (text.size() > plainFormattedMax) return -1;
+    std::copy(text.utf16(), text.utf16() + text.size(), out);
+    return int(text.size());
+}
+
 void appendFormat(QString& out, double value, NumberPattern p) {
     if (p.percent) value *= 100.0;
     char16_t text[plainFormattedMax];

@@ -33,6 +33,9 @@ QString format(double value, const QString& pattern);
 QString format(double value, NumberPattern pattern);
 // format() appended to `out`.
 void appendFormat(QString& out, double value, NumberPattern pattern);
+// format() written to `out` (room for plainFormattedMax characters); the number of characters written,
+// or -1 for a longer text, which only format() gives.
+int format(double value, NumberPattern pattern, char16_t* out);
 // A text that reads as a number is formatted; any other text passes unchanged.
 QString formatText(const QString& text, const QString& pattern);
 // formatText() appended to `out`: a text joined from several is written once, in place.

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 class TstValueText : public QObject {
@@ -267,8 +269,8 @@ private Q_SLOTS:
     }
 
     // The written and appended forms give the texts numberText() and format() return, after what the
-    // text held already; in exponent form too, as the 15-digit general form with "E" and two or more
-    // exponent digits.
+    // text held already; in exponent form too, as printf's "%.15g" with "E" (two or more exponent
+    // digits).
     void writtenFormsMatchTexts() {
         QList<double> values = {0.0,
                                 -0.0,
@@ -308,14 +310,23 @@ private Q_SLOTS:
             vt::appendNumberText(appended, v);
             QCOMPARE(appended, before + text);
             if (std::isfinite(v) && v != 0.0) {
-                QString general = QString::number(v, 'g', 15);
-                if (general.contains(u'e')) QCOMPARE(text, general.replace(u'e', u'E'));
+                char general[40];
+                std::snprintf(general, sizeof general, "%.15g", v);
+                if (std::strchr(general, 'e'))
+                    QCOMPARE(text, QString::fromLatin1(general).replace(u'e', u'E'));
             }
             for (const char* p : {"0", "0.00", "0.0000", "0.00%"}) {
                 const vt::NumberPattern pattern = vt::numberPattern(QString::fromLatin1(p));
+                const QString text = vt::format(v, pattern);
                 QString formatted = before;
                 vt::appendFormat(formatted, v, pattern);
-                QCOMPARE(formatted, before + vt::format(v, pattern));
+                QCOMPARE(formatted, before + text);
+                char16_t written[vt::plainFormattedMax];
+                const int n = vt::format(v, pattern, written);
+                if (text.size() <= vt::plainFormattedMax)
+                    QCOMPARE(QStringView(written, n), QStringView(text));
+                else
+                    QCOMPARE(n, -1);
             }
         }
     }
