@@ -3,6 +3,8 @@
 #include "runtime/Pubstr.h"
 #include "runtime/ValueText.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace pricedisplay {
@@ -39,12 +41,10 @@ public:
     Value(const QVariant&&) = delete; // it keeps the held value's address
     Value(double worked) : m_number(worked) {}
     double number() const { return m_number; }
-    // Pubstr::text() of the value, appended to `out`; a number held is the number read.
-    void appendText(QString& out) const {
-        if (!m_held || m_held->typeId() == QMetaType::Double)
-            vt::appendNumberText(out, m_number);
-        else
-            out += Pubstr::text(*m_held);
+    // Pubstr::text() of a value held other than as a number, which only it writes; null for a number
+    // held or worked out, whose text is vt::numberText() of the number read.
+    const QVariant* heldOtherwise() const {
+        return m_held && m_held->typeId() != QMetaType::Double ? m_held : nullptr;
     }
 
 private:
@@ -105,12 +105,33 @@ void alarmLabels(const Input& in, Bank bank, Output& out) {
     out.alarmCcbFrames = bank == Bank::Ccb;
 }
 
-// A tooltip is written into one text, the numbers straight into it.
-QString tooltipText() {
-    QString t;
-    t.reserve(96);
-    return t;
-}
+// A tooltip is written into a buffer, the numbers straight into it, and made a text once.
+class Tooltip {
+public:
+    void text(QStringView s) { m_buf.append(s.utf16(), s.size()); }
+    void value(const Value& v) {
+        if (const QVariant* held = v.heldOtherwise())
+            text(Pubstr::text(*held));
+        else
+            write(vt::numberTextMax, [&](char16_t* at) { return vt::numberText(v.number(), at); });
+    }
+    void price(double v) {
+        if (!write(vt::plainFormattedMax, [&](char16_t* at) { return vt::format(v, two, at); }))
+            text(pricedisplay::price(v)); // too long for the buffer's way
+    }
+    QString done() const { return QString(reinterpret_cast<const QChar*>(m_buf.data()), m_buf.size()); }
+
+private:
+    // A number written into room for `most` characters at the end; false when it did not write.
+    template <class Writer> bool write(qsizetype most, Writer writer) {
+        const qsizetype at = m_buf.size();
+        m_buf.resize(at + most);
+        const int n = writer(m_buf.data() + at);
+        m_buf.resize(at + std::max(n, 0));
+        return n >= 0;
+    }
+    QVarLengthArray<char16_t, 160> m_buf;
+};
 
 // "中间价：" M " 开盘价：" O " 最高价：" H " 最低价：" L " 涨跌：" change "(" percent "%)".
 std::optional<QString> fullTooltip(const Value& m, const Value& o, const Value& h, const Value& l) {
@@ -118,35 +139,35 @@ std::optional<QString> fullTooltip(const Value& m, const Value& o, const Value& 
     if (o.number() == 0.0) return std::nullopt; // no percentage: the tooltip keeps its text
     const double percent = 100.0 * change / o.number();
     if (!std::isfinite(percent)) return std::nullopt;
-    QString t = tooltipText();
-    t += u"中间价：";
-    m.appendText(t);
-    t += u" 开盘价：";
-    o.appendText(t);
-    t += u" 最高价：";
-    h.appendText(t);
-    t += u" 最低价：";
-    l.appendText(t);
-    t += u" 涨跌：";
-    vt::appendFormat(t, change, two);
-    t += u'(';
-    vt::appendFormat(t, percent, two);
-    t += u"%)";
-    return t;
+    Tooltip t;
+    t.text(u"中间价：");
+    t.value(m);
+    t.text(u" 开盘价：");
+    t.value(o);
+    t.text(u" 最高价：");
+    t.value(h);
+    t.text(u" 最低价：");
+    t.value(l);
+    t.text(u" 涨跌：");
+    t.price(change);
+    t.text(u"(");
+    t.price(percent);
+    t.text(u"%)");
+    return t.done();
 }
 
 QString shortTooltip(const Value& m, const Value& o, const Value& change, const Value& percent) {
-    QString t = tooltipText();
-    t += u"中间价：";
-    m.appendText(t);
-    t += u" 开盘价：";
-    o.appendText(t);
-    t += u" 涨跌：";
-    change.appendText(t);
-    t += u'(';
-    percent.appendText(t);
-    t += u"%)";
-    return t;
+    Tooltip t;
+    t.text(u"中间价：");
+    t.value(m);
+    t.text(u" 开盘价：");
+    t.value(o);
+    t.text(u" 涨跌：");
+    t.value(change);
+    t.text(u"(");
+    t.value(percent);
+    t.text(u"%)");
+    return t.done();
 }
 
 // The values a buy/sell view shows: the middle price, the spread around it and the mark's tooltip.
