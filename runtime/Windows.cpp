@@ -154,17 +154,18 @@ bool holdsColour(const QPalette& p, QPalette::ColorRole role, const QColor& colo
 
 // A switch worked out before: on a palette (by its cache key, which every change of the palette
 // renews), with a role shown, a colour needs the role it maps to shown (NoRole: it is shown already).
-// Only plain RGB colours are kept: their comparison is exact.
+// Only plain RGB colours are kept, by their channels: two of them are the same colour exactly when
+// those are the same.
 struct SwitchKey {
     qint64 palette;
     QPalette::ColorRole shown;
-    QColor colour;
+    quint64 colour; // QRgba64
 
     friend bool operator==(const SwitchKey& a, const SwitchKey& b) {
         return a.palette == b.palette && a.shown == b.shown && a.colour == b.colour;
     }
     friend size_t qHash(const SwitchKey& k, size_t seed = 0) {
-        return qHashMulti(seed, k.palette, int(k.shown), k.colour.rgba());
+        return qHashMulti(seed, k.palette, int(k.shown), k.colour);
     }
 };
 
@@ -192,7 +193,7 @@ void switchTextColour(QWidget* w, const QColor& colour) {
     const QPalette& now = w->palette();
     const QPalette::ColorRole shown = w->foregroundRole();
     const bool plain = colour.spec() == QColor::Rgb;
-    const SwitchKey key{plain ? now.cacheKey() : 0, shown, colour};
+    const SwitchKey key{plain ? now.cacheKey() : 0, shown, plain ? quint64(colour.rgba64()) : 0};
     auto& known = knownSwitches();
     if (plain) {
         if (const auto it = known.constFind(key); it != known.cend()) {
