@@ -33,33 +33,9 @@ void setNumber(double& target, double value) {
     target = value;
 }
 
-// Powers of ten, all exact.
-constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-
-// vt::toNumber() of an item. A price ("digits[.digits]", at most 15 characters) is read here: its digits
-// as a whole number divided by the power of ten of its places, as toNumber() reads it, without the
-// general reader's bookkeeping for signs, long numbers and other forms. Any other text is left to it.
-std::optional<double> number(QStringView s) {
-    if (s.size() > 15) return vt::toNumber(s);
-    const char16_t* const end = s.utf16() + s.size();
-    uint64_t whole = 0;
-    const char16_t* point = nullptr;
-    for (const char16_t* at = s.utf16(); at != end; ++at) {
-        const unsigned digit = unsigned(*at) - u'0';
-        if (digit < 10u)
-            whole = whole * 10 + digit;
-        else if (*at == u'.' && !point)
-            point = at;
-        else
-            return vt::toNumber(s);
-    }
-    if (s.size() == (point ? 1 : 0)) return vt::toNumber(s); // no digit
-    return double(whole) / tens[point ? end - point - 1 : 0];
-}
-
 template <class Item, class Target> void readNumber(const Item& item, int line, int index, Target& target) {
     if (const auto s = item(line, index))
-        if (const auto n = number(*s)) setNumber(target, *n);
+        if (const auto n = vt::toNumber(*s)) setNumber(target, *n);
 }
 
 // A quote value's number as Pubstr::number() reads it; a number is read directly.

@@ -86,48 +86,6 @@ private Q_SLOTS:
         QCOMPARE(text(guojiCnyChange), QStringLiteral("14.92"));
     }
 
-    // A bank-gold item takes the number toNumber() reads of it, or keeps the held value: around the
-    // plain prices the reader takes the short way for (at most 15 characters, one point).
-    void bankGoldNumbersAsToNumberReadsThem() {
-        using namespace Pubstr;
-        const QStringList items = {QStringLiteral(""),
-                                   QStringLiteral("."),
-                                   QStringLiteral("0"),
-                                   QStringLiteral("1."),
-                                   QStringLiteral(".5"),
-                                   QStringLiteral("007.50"),
-                                   QStringLiteral("1.2.3"),
-                                   QStringLiteral("-1.5"),
-                                   QStringLiteral("+2"),
-                                   QStringLiteral("1e3"),
-                                   QStringLiteral(" 12"),
-                                   QStringLiteral("12 "),
-                                   QStringLiteral("0.1"),
-                                   QStringLiteral("999999999999999"),
-                                   QStringLiteral("9999999999999999"),
-                                   QStringLiteral("12345678901234.5"),
-                                   QStringLiteral("1234567890123.45"),
-                                   QStringLiteral("0.00000000000001"),
-                                   QStringLiteral("0.000000000000001"),
-                                   QStringLiteral("1097.95") + QString(2, QChar(u'\0'))};
-        for (const QString& item : items) {
-            clearQuoteValues();
-            icbcCny = QStringLiteral("held");
-            icbcUsdOpen = -1.0;
-            const QString text = QStringLiteral("|") + item + QStringLiteral("\r\n\r\n\r\n\r\n|") + item;
-            bankgold::parse(feedenc::Items(text));
-            if (const auto n = vt::toNumber(item)) {
-                // The very same double, not one close to it.
-                QCOMPARE(icbcCny.typeId(), QMetaType::Double);
-                QVERIFY(icbcCny.toDouble() == *n);
-                QVERIFY(icbcUsdOpen == *n);
-            } else {
-                QCOMPARE(icbcCny, QVariant(QStringLiteral("held")));
-                QVERIFY(icbcUsdOpen == -1.0);
-            }
-        }
-    }
-
     void replyWithoutLinesRecomputesOnlyDerivedValues() {
         using namespace Pubstr;
         bankgold::parse({});
