@@ -259,7 +259,8 @@ template <class Pieces> bool write(QString& s, QString& spare, Pieces pieces) {
         if (!s.isDetached() || s.capacity() < n) s = QString(std::max<qsizetype>(n, 32), Qt::Uninitialized);
         if (s.size() != n) s.resize(n);
         // Nobody else holds it: written in place.
-        std::memcpy(const_cast<QChar*>(s.constData()), t.data(), size_t(n) * sizeof(char16_t));
+        std::memcpy(static_cast<void*>(const_cast<QChar*>(s.constData())), t.data(),
+                    size_t(n) * sizeof(char16_t));
         return true;
     }
     if (s.isDetached())
