@@ -235,16 +235,6 @@ int format(double value, NumberPattern p, char16_t* out) {
     return int(text.size());
 }
 
-void appendFormat(QString& out, double value, NumberPattern p) {
-    if (p.percent) value *= 100.0;
-    char16_t text[plainFormattedMax];
-    const int n = roundedText(value, p, text);
-    if (n >= 0)
-        out.append(reinterpret_cast<const QChar*>(text), n);
-    else
-        appendFixed(out, toDecimal(value), p.decimals, p.percent);
-}
-
 namespace detail {
 
 QString formatExact(double value, NumberPattern p) {
@@ -346,12 +336,6 @@ QString numberText(double value) {
     char16_t text[numberTextMax];
     const int n = numberText(value, text);
     return QString(reinterpret_cast<const QChar*>(text), n);
-}
-
-void appendNumberText(QString& out, double value) {
-    char16_t text[numberTextMax];
-    const int n = numberText(value, text);
-    out.append(reinterpret_cast<const QChar*>(text), n);
 }
 
 double val(const QString& text) {

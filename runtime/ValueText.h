@@ -31,8 +31,6 @@ NumberPattern numberPattern(QStringView pattern);
 
 QString format(double value, const QString& pattern);
 QString format(double value, NumberPattern pattern);
-// format() appended to `out`.
-void appendFormat(QString& out, double value, NumberPattern pattern);
 // format() written to `out` (room for plainFormattedMax characters); the number of characters written,
 // or -1 for a longer text, which only format() gives.
 int format(double value, NumberPattern pattern, char16_t* out);
@@ -55,8 +53,6 @@ QString numberText(double value);
 inline constexpr int numberTextMax = 32;
 // numberText() written to `out` (room for numberTextMax characters); the number of characters written.
 int numberText(double value, char16_t* out);
-// numberText() appended to `out`: a text joined from several is written once, in place.
-void appendNumberText(QString& out, double value);
 
 double val(const QString& text);
 std::optional<double> toNumber(const QString& text);

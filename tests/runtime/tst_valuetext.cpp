@@ -300,15 +300,11 @@ private Q_SLOTS:
         }
         for (qsizetype i = 0, n = values.size(); i < n; ++i)
             values << -values[i];
-        const QString before = QStringLiteral("涨跌：");
         for (double v : values) {
             const QString text = vt::numberText(v);
             char16_t written[vt::numberTextMax];
             const int n = vt::numberText(v, written);
             QCOMPARE(QStringView(written, n), QStringView(text));
-            QString appended = before;
-            vt::appendNumberText(appended, v);
-            QCOMPARE(appended, before + text);
             if (std::isfinite(v) && v != 0.0) {
                 char general[40];
                 std::snprintf(general, sizeof general, "%.15g", v);
@@ -318,9 +314,6 @@ private Q_SLOTS:
             for (const char* p : {"0", "0.00", "0.0000", "0.00%"}) {
                 const vt::NumberPattern pattern = vt::numberPattern(QString::fromLatin1(p));
                 const QString text = vt::format(v, pattern);
-                QString formatted = before;
-                vt::appendFormat(formatted, v, pattern);
-                QCOMPARE(formatted, before + text);
                 char16_t written[vt::plainFormattedMax];
                 const int n = vt::format(v, pattern, written);
                 if (text.size() <= vt::plainFormattedMax)
