@@ -108,6 +108,13 @@ void alarmLabels(const Input& in, Bank bank, Output& out) {
 // A tooltip is written into a buffer, the numbers straight into it, and made a text once.
 class Tooltip {
 public:
+    // Both tooltips begin with the middle and the opening price.
+    Tooltip(const Value& middle, const Value& open) {
+        text(u"中间价：");
+        value(middle);
+        text(u" 开盘价：");
+        value(open);
+    }
     void text(QStringView s) { m_buf.append(s.utf16(), s.size()); }
     void value(const Value& v) {
         if (const QVariant* held = v.heldOtherwise())
@@ -139,11 +146,7 @@ std::optional<QString> fullTooltip(const Value& m, const Value& o, const Value& 
     if (o.number() == 0.0) return std::nullopt; // no percentage: the tooltip keeps its text
     const double percent = 100.0 * change / o.number();
     if (!std::isfinite(percent)) return std::nullopt;
-    Tooltip t;
-    t.text(u"中间价：");
-    t.value(m);
-    t.text(u" 开盘价：");
-    t.value(o);
+    Tooltip t(m, o);
     t.text(u" 最高价：");
     t.value(h);
     t.text(u" 最低价：");
@@ -157,11 +160,7 @@ std::optional<QString> fullTooltip(const Value& m, const Value& o, const Value& 
 }
 
 QString shortTooltip(const Value& m, const Value& o, const Value& change, const Value& percent) {
-    Tooltip t;
-    t.text(u"中间价：");
-    t.value(m);
-    t.text(u" 开盘价：");
-    t.value(o);
+    Tooltip t(m, o);
     t.text(u" 涨跌：");
     t.value(change);
     t.text(u"(");

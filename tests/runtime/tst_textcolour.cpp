@@ -22,6 +22,15 @@ QLabel* makeLabel(QWidget* parent, int x) {
     return l;
 }
 
+// Room for two such labels side by side, on black.
+void blackBackground(QWidget& window) {
+    window.setFixedSize(260, 30);
+    QPalette bg = window.palette();
+    bg.setColor(QPalette::Window, Qt::black);
+    window.setPalette(bg);
+    window.setAutoFillBackground(true);
+}
+
 struct PaletteChanges : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -38,11 +47,7 @@ class TstTextColour : public QObject {
 private Q_SLOTS:
     void switchedLooksAsSet() {
         QWidget window;
-        window.setFixedSize(260, 30);
-        QPalette bg = window.palette();
-        bg.setColor(QPalette::Window, Qt::black);
-        window.setPalette(bg);
-        window.setAutoFillBackground(true);
+        blackBackground(window);
         QLabel* switched = makeLabel(&window, 0);
         QLabel* plain = makeLabel(&window, 130);
         setTextColour(switched, Qt::white);
@@ -91,11 +96,7 @@ private Q_SLOTS:
     // screen as the plain way does, and asking again for the colour shown sends nothing.
     void switchesAfterPaletteChanges() {
         QWidget window;
-        window.setFixedSize(260, 30);
-        QPalette bg = window.palette();
-        bg.setColor(QPalette::Window, Qt::black);
-        window.setPalette(bg);
-        window.setAutoFillBackground(true);
+        blackBackground(window);
         QLabel* switched = makeLabel(&window, 0);
         QLabel* plain = makeLabel(&window, 130);
         setTextColour(switched, Qt::white);
