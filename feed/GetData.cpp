@@ -32,10 +32,6 @@ const QString waitingText = QStringLiteral("读取中..");
 const QString retryNotice = QStringLiteral("读取远程数据失败,正在进行重新读取.");
 const QString delayNotice = QStringLiteral("获取出现较大延迟,请确认您的网络正常连通.");
 
-QColor colour(uint32_t rgb) {
-    return QColor::fromRgb(QRgb(rgb));
-}
-
 void setTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
@@ -43,7 +39,7 @@ void setTextIfChanged(QLabel* label, const QString& text) {
 // The waiting texts a failed fetch puts on the bar.
 void markWaiting(Floater* bar) {
     bar->Uord->setText(pricedisplay::markLevel);
-    switchTextColour(bar->Uord, colour(pricedisplay::lightViolet));
+    switchTextRgb(bar->Uord, pricedisplay::lightViolet);
     bar->Linprice->setText(waitingText);
     bar->Loutprice->setText(waitingText);
 }
@@ -179,13 +175,11 @@ void GetData::displayPrices() {
     if (!bar) bar = windows::get<Floater>();
     if (out.markText) {
         bar->Uord->setText(*out.markText);
-        switchTextColour(bar->Uord, colour(*out.markColour));
+        switchTextRgb(bar->Uord, *out.markColour);
     }
-    if (out.textsColour) {
-        const QColor texts = colour(*out.textsColour);
+    if (out.textsColour)
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia, bar->Linprice, bar->Loutprice})
-            switchTextColour(l, texts);
-    }
+            switchTextRgb(l, *out.textsColour);
     if (out.ccbCaptions) {
         for (QLabel* l : {bar->Lmairujia, bar->Lmaichujia}) {
             QFont f = l->font();

@@ -189,13 +189,16 @@ void setTextColour(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-void switchTextColour(QWidget* w, const QColor& colour) {
+namespace {
+
+// `remembered`: the colour is an RGB one, whose comparisons are exact, so the role found for it on a
+// palette holds for it again there.
+void switchColour(QWidget* w, const QColor& colour, bool remembered) {
     const QPalette& now = w->palette();
     const QPalette::ColorRole shown = w->foregroundRole();
-    const bool plain = colour.spec() == QColor::Rgb;
-    const SwitchKey key{plain ? now.cacheKey() : 0, shown, plain ? quint64(colour.rgba64()) : 0};
+    const SwitchKey key{remembered ? now.cacheKey() : 0, shown, remembered ? quint64(colour.rgba64()) : 0};
     auto& known = knownSwitches();
-    if (plain) {
+    if (remembered) {
         if (const auto it = known.constFind(key); it != known.cend()) {
             if (*it != QPalette::NoRole) w->setForegroundRole(*it); // sends a palette change: repaints
             return;
@@ -204,7 +207,7 @@ void switchTextColour(QWidget* w, const QColor& colour) {
     // Remembered before the role changes: the palette change it sends may switch again. The keys of
     // palettes gone or changed are dropped now and then.
     auto remember = [&](QPalette::ColorRole role) {
-        if (!plain) return;
+        if (!remembered) return;
         if (known.size() >= 256) known.clear();
         known.insert(key, role);
     };
@@ -232,6 +235,16 @@ void switchTextColour(QWidget* w, const QColor& colour) {
     }
     // More colours than spare roles: the plain way.
     setTextColour(w, colour);
+}
+
+} // namespace
+
+void switchTextColour(QWidget* w, const QColor& colour) {
+    switchColour(w, colour, false);
+}
+
+void switchTextRgb(QWidget* w, QRgb rgb) {
+    switchColour(w, QColor::fromRgb(rgb), true);
 }
 
 QString plainToolTip(const QString& text) {

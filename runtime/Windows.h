@@ -89,9 +89,11 @@ void setTextColour(QWidget* w, const QColor& colour);
 // The same for a text whose colour changes often (the feed's up/down mark and prices). The widget's
 // palette keeps every colour it has been given in a role of its own that a plain-text label does not
 // paint with, and showing one of them again only points the foreground role at it, without building,
-// resolving and sending a new palette; which role that is, is worked out once for each palette (by
-// its cache key) and RGB colour. The colour shown is palette().color(foregroundRole()).
+// resolving and sending a new palette. The colour shown is palette().color(foregroundRole()).
 void switchTextColour(QWidget* w, const QColor& colour);
+// The same for an opaque RGB colour (the feed's own colours); which role shows it is worked out once
+// for each palette (by its cache key) and colour.
+void switchTextRgb(QWidget* w, QRgb rgb);
 
 // Places a control by its design geometry in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);

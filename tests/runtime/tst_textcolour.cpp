@@ -31,6 +31,15 @@ void blackBackground(QWidget& window) {
     window.setAutoFillBackground(true);
 }
 
+// A switch as the feed makes it: an RGB colour by its value (the switches worked out are remembered),
+// any other colour the general way.
+void switchTo(QWidget* w, const QColor& c) {
+    if (c.isValid() && c == c.toRgb())
+        switchTextRgb(w, c.rgb());
+    else
+        switchTextColour(w, c);
+}
+
 struct PaletteChanges : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -81,11 +90,11 @@ private Q_SLOTS:
         setTextColour(l, Qt::white);
         const QColor up(0xFF0000), down(0x80FF80), level(0xFF80FF);
         for (const QColor& c : {up, down, level})
-            switchTextColour(l, c);
+            switchTo(l, c);
         const qint64 key = l->palette().cacheKey();
         for (int i = 0; i < 20; ++i) {
             const QColor& c = i % 3 == 0 ? up : i % 3 == 1 ? down : level;
-            switchTextColour(l, c);
+            switchTo(l, c);
             QCOMPARE(l->palette().color(l->foregroundRole()), c);
         }
         QCOMPARE(l->palette().cacheKey(), key);
@@ -125,11 +134,11 @@ private Q_SLOTS:
                 setTextColour(switched, colours[next(std::size(colours))]);
             } else {
                 const QColor& c = colours[next(std::size(colours))];
-                switchTextColour(switched, c);
+                switchTo(switched, c);
                 QCOMPARE(switched->palette().color(switched->foregroundRole()), c);
                 const int sent = changes.count;
                 const QPalette::ColorRole role = switched->foregroundRole();
-                switchTextColour(switched, c);
+                switchTo(switched, c);
                 QCOMPARE(changes.count, sent);
                 QCOMPARE(switched->foregroundRole(), role);
             }
@@ -146,13 +155,13 @@ private Q_SLOTS:
         QLabel* second = makeLabel(&window, 130);
         setTextColour(first, Qt::white);
         for (const QColor& c : {QColor(Qt::red), QColor(0x80FF80), QColor(Qt::red)})
-            switchTextColour(first, c);
+            switchTo(first, c);
         second->setPalette(first->palette());
         second->setForegroundRole(first->foregroundRole());
         for (const QColor& c : {QColor(0x80FF80), QColor(Qt::red), QColor(Qt::blue), QColor(0x80FF80)}) {
-            switchTextColour(second, c);
+            switchTo(second, c);
             QCOMPARE(second->palette().color(second->foregroundRole()), c);
-            switchTextColour(first, c);
+            switchTo(first, c);
             QCOMPARE(first->palette().color(first->foregroundRole()), c);
         }
     }
