@@ -107,42 +107,18 @@ inline void assign(QString& field, QStringView text) {
         field = text.toString();
 }
 
-// Items 1 to `last` of a line into fields 0 to last - 1 of its record (a full line).
+// Item i of a full line goes into field i - 1 of its record.
+constexpr QString Pubstr::InstrumentQuote::*fieldOfItem[] = {
+    &Pubstr::InstrumentQuote::price,    &Pubstr::InstrumentQuote::open,   &Pubstr::InstrumentQuote::prevClose,
+    &Pubstr::InstrumentQuote::high,     &Pubstr::InstrumentQuote::low,    &Pubstr::InstrumentQuote::volume,
+    &Pubstr::InstrumentQuote::turnover, &Pubstr::InstrumentQuote::change, &Pubstr::InstrumentQuote::changePct,
+    &Pubstr::InstrumentQuote::time};
+
+// Items 1 to `last` of a full line into its record.
 template <class Texts> void storeFull(Pubstr::InstrumentQuote& q, const Texts& texts, qsizetype last) {
-    switch (std::min<qsizetype>(last, 10)) {
-    case 10:
-        assign(q.time, texts[10]);
-        [[fallthrough]];
-    case 9:
-        assign(q.changePct, texts[9]);
-        [[fallthrough]];
-    case 8:
-        assign(q.change, texts[8]);
-        [[fallthrough]];
-    case 7:
-        assign(q.turnover, texts[7]);
-        [[fallthrough]];
-    case 6:
-        assign(q.volume, texts[6]);
-        [[fallthrough]];
-    case 5:
-        assign(q.low, texts[5]);
-        [[fallthrough]];
-    case 4:
-        assign(q.high, texts[4]);
-        [[fallthrough]];
-    case 3:
-        assign(q.prevClose, texts[3]);
-        [[fallthrough]];
-    case 2:
-        assign(q.open, texts[2]);
-        [[fallthrough]];
-    case 1:
-        assign(q.price, texts[1]);
-        [[fallthrough]];
-    default:
-        break;
-    }
+    const qsizetype n = std::min<qsizetype>(last, qsizetype(std::size(fieldOfItem)));
+    for (qsizetype i = 1; i <= n; ++i)
+        assign(q.*fieldOfItem[i - 1], texts[i]);
 }
 
 template <class Lines> void storeLines(qsizetype lineCount, const Lines& items) {
