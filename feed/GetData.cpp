@@ -32,10 +32,6 @@ const QString waitingText = QStringLiteral("读取中..");
 const QString retryNotice = QStringLiteral("读取远程数据失败,正在进行重新读取.");
 const QString delayNotice = QStringLiteral("获取出现较大延迟,请确认您的网络正常连通.");
 
-void setTextIfChanged(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
-}
-
 // The waiting texts a failed fetch puts on the bar.
 void markWaiting(Floater* bar) {
     bar->Uord->setText(pricedisplay::markLevel);
@@ -192,10 +188,11 @@ void GetData::displayPrices() {
             ccbLabelsMoved = 1;
         }
     }
-    setTextIfChanged(bar->Lmairujia, out.caption1);
-    setTextIfChanged(bar->Lmaichujia, out.caption2);
-    if (out.price1) setTextIfChanged(bar->Linprice, *out.price1);
-    if (out.price2) setTextIfChanged(bar->Loutprice, *out.price2);
+    // A label given the text it shows keeps it and does nothing more.
+    bar->Lmairujia->setText(out.caption1);
+    bar->Lmaichujia->setText(out.caption2);
+    if (out.price1) bar->Linprice->setText(*out.price1);
+    if (out.price2) bar->Loutprice->setText(*out.price2);
     if (out.tooltip) bar->Uord->setToolTip(*out.tooltip);
 
     if (Pubstr::priceRingLoaded != -1) return;
