@@ -132,8 +132,9 @@ Loaded load(const Stored& s) {
 }
 
 int alphaFromSlider(int slider) {
-    // slider x 2.55, halves up, in whole numbers: 50 gives 128 (the double 127.4999... would not).
-    return (slider * 255 + 50) / 100;
+    // slider x 2.55 in double precision to the nearest whole number, a half to the even one:
+    // 30 gives 76 (76.5), 50 gives 127 (127.4999...).
+    return static_cast<int>(std::nearbyint(slider * 2.55));
 }
 
 int sliderFromAlpha(const QString& alphano) {

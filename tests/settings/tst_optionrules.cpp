@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void conversions() {
         const QList<std::pair<int, int>> slider = {{100, 255}, {0, 0},   {87, 222},
-                                                   {30, 77},   {10, 26}, {50, 128}};
+                                                   {30, 76},   {10, 26}, {50, 127}};
         for (const auto& [s, a] : slider)
             QCOMPARE(alphaFromSlider(s), a);
         // Every slider position survives a store and a load.
