@@ -3,8 +3,27 @@
 #include "platform/Taskbar.h"
 #include "runtime/Twips.h"
 
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
+
+namespace {
+
+// The outline a resize without the window manager shows while the button is held: a thin frame
+// window of its own over the new rectangle, which takes no input and no focus.
+QWidget* makeOutline(QWidget* owner) {
+    auto* w = new QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                                     Qt::WindowDoesNotAcceptFocus);
+    w->setObjectName(QStringLiteral("resizeOutline"));
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Highlight));
+    w->setPalette(p);
+    return w;
+}
+
+} // namespace
 
 cSetStyle::cSetStyle(QObject* parent) : QObject(parent), objSubclass(new cSubclass(this)) {
     connect(objSubclass, &cSubclass::MsgCome, this, &cSetStyle::onMsgCome);
@@ -52,8 +71,10 @@ void cSetStyle::onMsgCome(bool bBefore, bool&, int32_t&, QWidget*&, uint32_t& uM
             Q_EMIT MouseSize(zone);
             if (m_form) m_form->setCursor(style::cursorFor(zone));
         }
-        if (m_dragging && (uint32_t(wParam) & wm::MK_LBUTTON))
+        if (m_dragging && (uint32_t(wParam) & wm::MK_LBUTTON)) {
             m_newRect = style::dragRect(m_zone, m_newRect, p.x(), p.y());
+            showOutline();
+        }
         break;
     }
     case wm::LBUTTONDOWN: {
@@ -67,17 +88,33 @@ void cSetStyle::onMsgCome(bool bBefore, bool&, int32_t&, QWidget*&, uint32_t& uM
         m_dragging = true;
         m_zone = zone;
         m_newRect = windowRect();
+        showOutline();
         break;
     }
     case wm::LBUTTONUP:
         if (m_dragging) {
             m_dragging = false;
+            if (m_outline) m_outline->hide();
             m_hwnd->setGeometry(m_newRect.toQRect());
         }
         break;
     default:
         break;
     }
+}
+
+void cSetStyle::showOutline() {
+    const QRect r = m_newRect.toQRect();
+    if (r.isEmpty()) {
+        if (m_outline) m_outline->hide();
+        return;
+    }
+    if (!m_outline) m_outline = makeOutline(m_hwnd);
+    constexpr int line = 2;
+    m_outline->setGeometry(r);
+    m_outline->setMask(QRegion(0, 0, r.width(), r.height()) -
+                       QRegion(line, line, r.width() - 2 * line, r.height() - 2 * line));
+    m_outline->show();
 }
 
 void cSetStyle::fitToWorkArea() {

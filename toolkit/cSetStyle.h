@@ -1,8 +1,8 @@
 #pragma once
 // Makes a borderless window behave like a framed one: the window manager's
 // close and minimise still reach it, its edges and corners resize it (the
-// window manager's own resize where it offers one, else the rectangle follows
-// the pointer until the button is released), and it can be maximised to the
+// window manager's own resize where it offers one, else an outline shows the
+// new rectangle until the button is released), and it can be maximised to the
 // work area and restored. Watches the window through a cSubclass object and
 // raises CloseClick, SettingChange and MouseSize to its owner.
 
@@ -44,6 +44,8 @@ private:
     void onMsgCome(bool bBefore, bool& bHandled, int32_t& lReturn, QWidget*& lng_hWnd, uint32_t& uMsg,
                    int32_t& wParam, int32_t& lParam);
     void fitToWorkArea();
+    // Shows the rectangle of a resize the window manager does not do.
+    void showOutline();
     style::Rect windowRect() const;
 
     cSubclass* objSubclass;
@@ -54,6 +56,7 @@ private:
     int m_pressZone = style::NoZone;
     int m_zone = style::NoZone;
     style::Rect m_newRect;
+    QPointer<QWidget> m_outline;
     // Normal placement in twips, kept while maximised.
     int m_normalLeft = 0, m_normalTop = 0, m_normalWidth = 0, m_normalHeight = 0;
 };

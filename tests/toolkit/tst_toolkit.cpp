@@ -148,14 +148,26 @@ void TestToolkit::styleRaisesCloseAndZones() {
     QCOMPARE(zones.at(2).at(0).toInt(), 5);
     QCOMPARE(w.cursor().shape(), Qt::SizeBDiagCursor);
 
-    // Offscreen there is no window manager to resize: the rectangle follows
-    // the pointer and is applied at the release; a left-edge drag moves only the left side.
+    // Offscreen there is no window manager to resize: an outline shows the rectangle, which follows
+    // the pointer while the button is held and is applied at the release; a left-edge drag moves only
+    // the left side.
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(2, 100));
     QCOMPARE(style.pressZone(), 6);
+    const auto* outline = w.findChild<QWidget*>(QStringLiteral("resizeOutline"));
+    QVERIFY(outline && outline->isVisible());
+    QCOMPARE(outline->geometry(), QRect(100, 100, 300, 200));
     QMouseEvent drag(QEvent::MouseMove, QPointF(-38, 100), w.mapToGlobal(QPointF(-38, 100)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &drag);
+    QCOMPARE(outline->geometry(), QRect(62, 100, 338, 200));
+    QVERIFY(outline->isVisible());
+    QCOMPARE(w.geometry(), QRect(100, 100, 300, 200));
+    // A frame: what lies inside it stays in sight.
+    QVERIFY(outline->mask().contains(QPoint(0, 0)));
+    QVERIFY(outline->mask().contains(QPoint(337, 199)));
+    QVERIFY(!outline->mask().contains(QPoint(169, 100)));
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(-38, 100));
+    QVERIFY(!outline->isVisible());
     QTRY_COMPARE(w.geometry(), QRect(62, 100, 338, 200));
     // A press away from every edge starts nothing.
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(150, 100));
