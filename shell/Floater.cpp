@@ -1,8 +1,20 @@
 #include "shell/Floater.h"
 
+#include "alarms/DealRecord.h"
+#include "alarms/PriceRing.h"
+#include "alarms/SetEmail.h"
+#include "alarms/SetMobile.h"
+#include "bars/Buchong.h"
+#include "bars/Fudongyingkui.h"
+#include "bars/InstrumentBar.h"
 #include "feed/GetData.h"
+#include "market/Guzhi.h"
+#include "market/Kanpan.h"
 #include "market/MiniSite.h"
+#include "market/Zixun.h"
 #include "market/Zonghe.h"
+#include "market/Zoushi.h"
+#include "market/Zoushitu.h"
 #include "platform/Alpha.h"
 #include "platform/Clipboard.h"
 #include "platform/Shell.h"
@@ -14,6 +26,7 @@
 #include "settings/HotkeySet.h"
 #include "settings/OptionRules.h"
 #include "settings/SetOption.h"
+#include "settings/Zhuanhuan.h"
 #include "shell/AboutKiv.h"
 #include "shell/BarQuoteText.h"
 #include "shell/BarSkin.h"
@@ -41,6 +54,7 @@
 #include <QWindow>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -111,6 +125,25 @@ bool equalsNumber(const QString& text, double n) {
     const auto v = vt::toNumber(text);
     return v && *v == n;
 }
+
+// The windows the bar takes with it when it unloads, in the order they go; one that is not loaded is
+// passed over, one that keeps itself (pending alarms, the settings dialog) stays. The hot-key window
+// and the About box stay as they are: the hot keys keep the program running.
+using UnloadStep = bool (*)();
+const UnloadStep companionWindows[] = {
+    &windows::unload<Buchong>,       &windows::unload<CountIP>,    &windows::unload<Cpanel>,
+    &windows::unload<Dbaiyin>,       &windows::unload<Dbiaopu>,    &windows::unload<Dcac>,
+    &windows::unload<Ddaoqiongsi>,   &windows::unload<Ddax>,       &windows::unload<DealRecord>,
+    &windows::unload<Dfushi>,        &windows::unload<Dhengsheng>, &windows::unload<Djiaquan>,
+    &windows::unload<Dmeizhi>,       &windows::unload<Dnazhi>,     &windows::unload<Douyuan>,
+    &windows::unload<Drijing>,       &windows::unload<Druilang>,   &windows::unload<Driyuan>,
+    &windows::unload<Dshangzheng>,   &windows::unload<Dshenzheng>, &windows::unload<Dyuanyou>,
+    &windows::unload<Fudongyingkui>, &windows::unload<GetData>,    &windows::unload<Guzhi>,
+    &windows::unload<Kanpan>,        &windows::unload<MiniSite>,   &windows::unload<PriceRing>,
+    &windows::unload<SetEmail>,      &windows::unload<SetMobile>,  &windows::unload<SetOption>,
+    &windows::unload<StartUI>,       &windows::unload<Zhuanhuan>,  &windows::unload<Zixun>,
+    &windows::unload<Zonghe>,        &windows::unload<Zoushi>,     &windows::unload<Zoushitu>,
+};
 
 } // namespace
 
@@ -227,10 +260,8 @@ void Floater::formUnload(bool& cancel) {
     const clsIniOp ini = settingsStore();
     ini.Setstr(settingsfile::secPosition, QStringLiteral("mainx"), QString::number(Left()));
     ini.Setstr(settingsfile::secPosition, QStringLiteral("mainy"), QString::number(Top()));
-    windows::unload<CountIP>();
-    windows::unload<Cpanel>();
-    windows::unload<GetData>();
-    windows::unload<StartUI>();
+    for (const UnloadStep unloadWindow : companionWindows)
+        unloadWindow();
 }
 
 void Floater::reBg() {
@@ -366,7 +397,14 @@ void Floater::mouseDoubleClickEvent(QMouseEvent*) {
 
 bool Floater::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+        return false;
     auto* me = static_cast<QMouseEvent*>(event);
+    if (watched == Image1 || watched == Image2 || watched == Image3) {
+        buttonMouse(watched, type, *me);
+        return true;
+    }
     const bool priceLabel = watched == Linprice || watched == Loutprice || watched == Lmairujia ||
                             watched == Lmaichujia || watched == Uord;
     if (priceLabel && type == QEvent::MouseButtonDblClick) {
@@ -382,27 +420,32 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
         showMenu();
         return true;
     }
-    if (watched == Image1 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+    return false;
+}
+
+void Floater::buttonMouse(QObject* button, QEvent::Type type, const QMouseEvent& event) {
+    // The three buttons keep every mouse event to themselves: the background neither drags the bar,
+    // nor opens its menu or the market window, nor clears the hover picture for them.
+    if (type == QEvent::MouseMove) {
+        if (button == Image1 && Image1->pixmap().isNull())
+            Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
+        return;
+    }
+    if (event.button() != Qt::LeftButton) return;
+    // A double click is one click: the release that ends it does nothing more.
+    if (type == QEvent::MouseButtonDblClick) m_releaseEndsDoubleClick = true;
+    if (type != QEvent::MouseButtonRelease || std::exchange(m_releaseEndsDoubleClick, false)) return;
+    if (button == Image1) {
         windows::get<MiniSite>()->show();
-        return true;
-    }
-    if (watched == Image1 && type == QEvent::MouseMove) {
-        Image1->setPixmap(QPixmap(QStringLiteral(":/bitmap/107.bmp")));
-        return false;
-    }
-    if (watched == Image3 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+    } else if (button == Image2) {
+        openInBrowser(Pubstr::bankUrl);
+    } else {
         Cpanel* panel = windows::get<Cpanel>();
         if (panel->isVisible())
             panel->hide();
         else
             windows::show<Cpanel>();
-        return true;
     }
-    if (watched == Image2 && type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
-        openInBrowser(Pubstr::bankUrl);
-        return true;
-    }
-    return false;
 }
 
 void Floater::onDockTick() {

@@ -6,12 +6,14 @@
 #include "runtime/Windows.h"
 #include "toolkit/PictureHost.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
 
 class QLabel;
+class QMouseEvent;
 class QTimer;
 class cTray;
 class LoadPNG;
@@ -74,6 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A mouse event over the information, logo or panel button.
+    void buttonMouse(QObject* button, QEvent::Type type, const QMouseEvent& event);
     void onDockTick();
     void onTopmostTick();
     void onTrayTick();
@@ -91,4 +95,5 @@ private:
     QImage m_picture;
     std::unique_ptr<LoadPNG> m_png;
     QPointer<cTray> mcTray;
+    bool m_releaseEndsDoubleClick = false;
 };
