@@ -187,7 +187,7 @@ Floater::Floater() : Form(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::Wind
     Picture1->setObjectName(QStringLiteral("Picture1"));
     placeTwips(Picture1, 840, 1000, 375, 135);
 
-    for (QLabel* l : {Lmairujia, Linprice, Lmaichujia, Loutprice, Uord, Image1, Image2, Image3}) {
+    for (QLabel* l : {Lmairujia, Linprice, Lmaichujia, Loutprice, Uord, ErrInfo, Image1, Image2, Image3}) {
         l->setMouseTracking(true);
         l->installEventFilter(this);
     }
@@ -420,7 +420,8 @@ bool Floater::eventFilter(QObject* watched, QEvent* event) {
         showMenu();
         return true;
     }
-    return false;
+    // A label keeps its mouse events too: over it the bar neither drags nor opens its menu.
+    return true;
 }
 
 void Floater::buttonMouse(QObject* button, QEvent::Type type, const QMouseEvent& event) {

@@ -1,6 +1,6 @@
 // The bar's mouse events on the real window (offscreen), delivered to the
-// window by position as the platform delivers them: the three buttons keep
-// their events to themselves, the information button's hover picture, the
+// window by position as the platform delivers them: the three buttons and the
+// labels keep their events to themselves, the information button's hover picture, the
 // opacity the settings slider gives, and the close request, which takes the
 // other windows along.
 
@@ -94,6 +94,9 @@ private Q_SLOTS:
         QTest::newRow("information, right click") << "Image1" << false << "";
         QTest::newRow("logo link, right click") << "Image2" << false << "";
         QTest::newRow("panel, right click") << "Image3" << false << "";
+        QTest::newRow("buying price, double click") << "Linprice" << true << "";
+        QTest::newRow("buying price, right click") << "Linprice" << false << "";
+        QTest::newRow("selling price, right click") << "Loutprice" << false << "menu";
         QTest::newRow("background, double click") << "" << true << "Zonghe";
         QTest::newRow("background, right click") << "" << false << "menu";
     }
