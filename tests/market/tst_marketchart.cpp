@@ -8,14 +8,18 @@
 #include "market/Zonghe.h"
 #include "platform/Inet.h"
 #include "runtime/Pubstr.h"
+#include "runtime/ValueText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChartView>
 #include <cmath>
 
 namespace {
@@ -133,6 +137,40 @@ private Q_SLOTS:
         QVERIFY(!w->Check1->isChecked());
         QCOMPARE(w->Check1->isEnabled(), overlays);
         QCOMPARE(w->Check2->isEnabled(), overlays);
+    }
+
+    // The value axis's labels read as "#.##" at round values: 230, 230.5, 230.12.
+    void valueAxisLabels_data() {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<int>("places"); // a label with this many decimals is among them
+        QTest::newRow("gold") << 229.12 << 237.40 << 0;
+        QTest::newRow("dollar index") << 75.70 << 77.00 << 1;
+        QTest::newRow("narrow") << 230.1 << 230.2 << 2;
+    }
+    void valueAxisLabels() {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QFETCH(int, places);
+        Zonghe* w = open();
+        w->TChart1->setLeftMaximum(hi);
+        w->TChart1->setLeftMinimum(lo);
+        w->TChart1->setClosing(true);
+        auto* view = w->TChart1->findChild<QChartView*>();
+        QVERIFY(view);
+        auto* axis = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        const QStringList labels = axis->categoriesLabels();
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(u' ')));
+        static const QRegularExpression hashes(QStringLiteral("^\\d+(\\.\\d?[1-9])?$"));
+        bool found = false;
+        for (const QString& label : labels) {
+            QVERIFY2(hashes.match(label).hasMatch(), qPrintable(label));
+            QCOMPARE(label, vt::formatUpTo(axis->endValue(label), 2));
+            QVERIFY(axis->endValue(label) >= lo && axis->endValue(label) <= hi);
+            found = found || label.section(u'.', 1).size() == places;
+        }
+        QVERIFY2(found, qPrintable(labels.join(u' ')));
     }
 
     void dollarIndexAxisAndBackToGold() {
