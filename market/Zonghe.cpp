@@ -97,7 +97,7 @@ void Zonghe::buildChartArea() {
     placeTwips(TChart1, 3720, 2280, 10305, 6675);
     // The design series: a red fast line, 2 wide, with date-time x values.
     TChart1->addSeries(TChart::kindFastLine);
-    TChart1->setPenColour(0, 255);
+    TChart1->setPenColour(0, chartlist::red);
     TChart1->setPenWidth(0, 2);
     TChart1->setMarksVisible(0, false);
     TChart1->setXDateTime(0, true);
@@ -210,7 +210,7 @@ void Zonghe::paintEvent(QPaintEvent* event) {
 void Zonghe::onTimer1() {
     TChart1->setXDateTime(0, true);
     if (const auto point = markettext::livePoint(curCode))
-        TChart1->addXY(0, point->msecs, point->value, QString(), 255);
+        TChart1->addXY(0, point->msecs, point->value, QString(), chartlist::red);
     refreshData();
 }
 
@@ -289,6 +289,9 @@ void Zonghe::showChart(const chartlist::ChartRow& row, int penWidth) {
     if (Check2->isChecked()) Check2->setChecked(false);
     TChart1->removeSeries(0);
     TChart1->addSeries(TChart::kindLine);
+    // A gold chart keeps the red of the design series, which its live points and the legend's gold
+    // line share; the two index charts take the chart's colour for a new series.
+    if (row.overlays) TChart1->setPenColour(0, chartlist::red);
     TChart1->setXDateTime(0, true);
     TChart1->setPenWidth(0, penWidth);
     TChart1->setHeaderText(QString::fromUtf16(row.title));
