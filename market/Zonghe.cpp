@@ -61,6 +61,7 @@ Zonghe::Zonghe() {
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+    setFont(captionFont());
     buildChartArea();
     buildQuoteArea();
 
@@ -110,8 +111,10 @@ void Zonghe::buildChartArea() {
     Label123 = makeLabel(TChart1, "Label123", QString(), 600, 240, 2775, 180);
     Label124 = makeLabel(TChart1, "Label124", QString(), 1920, 5880, 8000, 210);
     Label124->setAutoFillBackground(true);
-    for (QLabel* l : {Label122, Label125, Label123, Label124})
+    for (QLabel* l : {Label122, Label125, Label123, Label124}) {
+        l->setFont(figureFont());
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     Picture1 = new QWidget(TChart1);
     Picture1->setObjectName(QStringLiteral("Picture1"));

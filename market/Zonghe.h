@@ -5,6 +5,9 @@
 
 #include "runtime/Windows.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -104,6 +107,19 @@ public:
     void fitAxis(double margin);
     // A new series 0 for a chart of the list: overlays off, title, points and axis.
     void showChart(const chartlist::ChartRow& row, int penWidth);
+
+    // The texts the background picture draws: block titles, field captions, row names and the
+    // converter's title, each with the pixel rectangle its text takes.
+    struct BackgroundText {
+        QRect rect;
+        QString text;
+        QFont font;
+        QColor colour;
+    };
+    std::vector<BackgroundText> backgroundTexts() const;
+    // The fonts of the window's captions and of its figures.
+    static QFont captionFont(bool bold = false);
+    static QFont figureFont();
 
 protected:
     void changeEvent(QEvent* event) override;
