@@ -116,7 +116,7 @@ public:
         QFont font;
         QColor colour;
     };
-    std::vector<BackgroundText> backgroundTexts() const;
+    const std::vector<BackgroundText>& backgroundTexts() const { return m_backgroundTexts; }
     // The fonts of the window's captions and of its figures.
     static QFont captionFont(bool bold = false);
     static QFont figureFont();
@@ -151,4 +151,7 @@ private:
     // The converter boxes' model: the dollar/yuan conversion at the rate of the moment, with the
     // guards that stop the two boxes converting each other back and forth.
     std::unique_ptr<GoldConverter> m_converter;
+    // Laid out once with the window.
+    std::vector<BackgroundText> m_backgroundTexts;
+    static std::vector<BackgroundText> layOutBackgroundTexts();
 };

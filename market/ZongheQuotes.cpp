@@ -193,6 +193,8 @@ void Zonghe::buildQuoteArea() {
             connect(link, &LinkLabel::clicked, this, [code] { Zoushitu::openInstrument(code); });
     }
 
+    m_backgroundTexts = layOutBackgroundTexts();
+
     // The converter.
     auto caption = [this](const char* name, const QString& text, int left, int top) {
         auto* l = new QLabel(text, this);
@@ -225,7 +227,7 @@ void Zonghe::buildQuoteArea() {
     });
 }
 
-std::vector<Zonghe::BackgroundText> Zonghe::backgroundTexts() const {
+std::vector<Zonghe::BackgroundText> Zonghe::layOutBackgroundTexts() {
     std::vector<BackgroundText> texts;
     auto add = [&texts](int left, int top, int height, const QString& text, const QFont& font,
                         QColor colour) {
