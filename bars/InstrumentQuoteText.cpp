@@ -1,5 +1,6 @@
 #include "bars/InstrumentQuoteText.h"
 
+#include "feed/InstrumentFeed.h"
 #include "runtime/ValueText.h"
 #include "shell/BarQuoteText.h"
 
@@ -61,13 +62,12 @@ std::optional<QString> text(const Entry& entry, const Pubstr::InstrumentQuote& q
         lines << QStringLiteral("最高价:") + two(q.high) + QStringLiteral(" 最低价:") + two(q.low);
     }
     if (layout == Layout::FullIndex) {
-        const auto t = turnover(q.turnover, 100000000);
+        const auto t = turnover(q.turnover, instrumentfeed::turnoverPerHundredMillion(entry.code));
         if (!t) return std::nullopt;
         lines << QStringLiteral("成交量:") + q.volume + QStringLiteral("手 成交额:") + *t +
                      QStringLiteral("亿元");
     } else if (layout == Layout::HangSeng) {
-        // The Hang Seng turnover arrives in thousands.
-        const auto t = turnover(q.turnover, 100000);
+        const auto t = turnover(q.turnover, instrumentfeed::turnoverPerHundredMillion(entry.code));
         if (!t) return std::nullopt;
         lines << QStringLiteral("成交额:") + *t + QStringLiteral("亿元");
     } else if (layout == Layout::Commodity) {

@@ -10,6 +10,7 @@
 
 #include "runtime/Pubstr.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,12 @@ struct BarTexts {
     // The texts of the time before, written again once the labels that took them have let go.
     QString spare2, spare3, spare4;
 };
+
+// What the feed's `turnover` of an instrument is divided by to give hundred millions: the Hang Seng
+// turnover comes in thousands, the others in units.
+inline double turnoverPerHundredMillion(QAnyStringView code) {
+    return code == QAnyStringView("xghz") ? 100000.0 : 100000000.0;
+}
 
 BarTexts barTexts(const Pubstr::InstrumentQuote& quote, BarStyle style);
 // The same into texts kept from the last times: a text nobody else holds is rewritten in place, so a

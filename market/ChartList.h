@@ -17,8 +17,11 @@ struct ChartRow {
     const char16_t* title; // first line of the chart title; also read back by the overlays
     quint32 colour;        // title colour
     double margin;         // axis margin around the series' values
-    bool overlays;         // the two overlay boxes are enabled
+    bool overlays;         // a gold chart: the two overlay boxes are enabled
 };
+
+// Red: the design series and the gold charts' line, the live points, the legend's gold line.
+inline constexpr quint32 red = 0x0000FF;
 
 inline constexpr int rowCount = 10;
 const std::array<ChartRow, rowCount>& rows();

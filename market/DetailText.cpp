@@ -1,5 +1,6 @@
 #include "market/DetailText.h"
 
+#include "feed/InstrumentFeed.h"
 #include "runtime/ValueText.h"
 
 #include <QDateTime>
@@ -97,12 +98,12 @@ uint32_t changeColour(const QString& change) {
     return black;
 }
 
-QString turnoverText(const QString& turnover) {
+QString turnoverText(const QString& code, const QString& turnover) {
     const std::optional<double> v = vt::toNumber(turnover);
     if (!v) return {};
-    // In hundred millions for every instrument: unlike the Hang Seng bar's quote text, this window
-    // gives the Hang Seng turnover no scale of its own.
-    return vt::format(*v / 100000000.0, twoDecimals) + QStringLiteral("亿");
+    // In hundred millions, on the feed's own scale of each instrument, as the bars' quote texts.
+    return vt::format(*v / instrumentfeed::turnoverPerHundredMillion(code), twoDecimals) +
+           QStringLiteral("亿");
 }
 
 QString timeText(const QString& time) {
@@ -139,7 +140,7 @@ std::optional<Fill> fill(const QString& code, const Pubstr::InstrumentQuote& q) 
             f.low = vt::formatText(q.low, twoDecimals);
         }
         if (in.volume) f.volume = q.volume;
-        if (in.turnover) f.turnover = turnoverText(q.turnover);
+        if (in.turnover) f.turnover = turnoverText(code, q.turnover);
         f.time = timeText(q.time);
         f.tip = tipText(in.tip);
         return f;

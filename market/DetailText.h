@@ -33,8 +33,8 @@ std::optional<Fill> fill(const QString& code, const Pubstr::InstrumentQuote& q);
 QString changeText(const QString& code, const Pubstr::InstrumentQuote& q);
 // Red above 0, green below 0; black for 0, unset or a text that is no number.
 uint32_t changeColour(const QString& change);
-// Turnover in hundred millions with "亿"; empty when the text is no number.
-QString turnoverText(const QString& turnover);
+// Turnover of an instrument in hundred millions with "亿"; empty when the text is no number.
+QString turnoverText(const QString& code, const QString& turnover);
 // "YY-MM-dd HH:mm"; a text that reads as no date-time passes unchanged.
 QString timeText(const QString& time);
 

@@ -1,6 +1,7 @@
 #include "market/MiniSite.h"
 
 #include "market/Browser.h"
+#include "platform/Region.h"
 #include "runtime/Pubstr.h"
 #include "runtime/Twips.h"
 #include "runtime/ValueText.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QWindow>
 
@@ -126,9 +126,7 @@ void MiniSite::storeChoice() {
 void MiniSite::resizeEvent(QResizeEvent*) {
     BForm1->setGeometry(0, 0, width(), BForm1->height());
     // Rounded corners, 9 by 9 pixels, at every size.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), 4.5, 4.5);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    setMask(roundRectRegion(width(), height(), 9, 9));
 }
 
 void MiniSite::paintEvent(QPaintEvent*) {

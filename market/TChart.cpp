@@ -2,6 +2,7 @@
 
 #include "market/TChartImpl.h"
 #include "platform/Module.h"
+#include "runtime/ValueText.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -14,6 +15,33 @@ constexpr quint32 defaultColours[] = {0xDF9F20, 0x53CA99, 0x25A6F6, 0xD55F6D, 0x
 // Points of one run at the most: a live point makes Qt Charts lay out the run it ends, so a short
 // last run keeps the tick's cost apart from the number of points in view.
 constexpr int runLength = 96;
+
+// The least height (pixels) the value axis gives each of its labels.
+constexpr double labelSpacing = 28.0;
+
+// Round values between lo and hi for the value axis's labels, at most `most` of them: a step of 1, 2
+// or 5 times a power of ten, no finer than the labels' two places.
+QList<double> labelValues(double lo, double hi, int most) {
+    QList<double> values;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return values;
+    most = std::max(most, 2);
+    const double least = (hi - lo) / most;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= least) {
+            step = m * power;
+            break;
+        }
+    step = std::max(step, 0.01);
+    const double first = std::ceil(lo / step);
+    for (int k = 0; k <= most + 1; ++k) {
+        const double v = std::round((first + k) * step * 100.0) / 100.0;
+        if (v > hi) break;
+        if (v >= lo && (values.isEmpty() || v > values.last())) values.append(v);
+    }
+    return values;
+}
 
 // The chart module, loaded once by the first chart that shows; null when it cannot be loaded.
 TChartSceneCreate sceneFactory() {
@@ -235,6 +263,13 @@ void TChart::sync() {
     if (!d->scene) return;
     const tchart::Ranges r = d->shownRanges();
     d->scene->setRanges(r);
+    // The value axis's labels read as "#.##".
+    const QList<double> values =
+        labelValues(r.yMin, r.yMax, int(d->scene->plotArea().height() / labelSpacing));
+    QStringList texts;
+    for (const double v : values)
+        texts.append(vt::formatUpTo(v, 2));
+    d->scene->setValueLabels(values, texts);
     for (int i = 0; i < int(d->series.size()); ++i)
         d->syncSeries(i, r.xMin, r.xMax);
     d->scene->showPageNumber(d->pageNumberActive, d->pageNumberActive ? pageNumberText() : QString());

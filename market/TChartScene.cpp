@@ -16,11 +16,11 @@
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPen>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <vector>
 
@@ -90,8 +90,9 @@ public:
         xAxis_->setFormat(QStringLiteral("MM-dd hh:mm"));
         xAxis_->setLabelsFont(labelFont);
         xAxis_->setTickCount(7);
-        yAxis_ = new QValueAxis;
-        yAxis_->setLabelFormat(QStringLiteral("%.2f"));
+        // The value axis carries the labels the control works out, each at its value.
+        yAxis_ = new QCategoryAxis;
+        yAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         yAxis_->setLabelsFont(labelFont);
         chart_->addAxis(xAxis_, Qt::AlignBottom);
         chart_->addAxis(yAxis_, Qt::AlignLeft);
@@ -128,6 +129,21 @@ public:
         xAxis_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(r.xMin)),
                          QDateTime::fromMSecsSinceEpoch(qint64(r.xMax)));
         yAxis_->setRange(r.yMin, r.yMax);
+    }
+
+    void setValueLabels(const QList<double>& values, const QStringList& texts) override {
+        if (values == labelValues_ && texts == labelTexts_) return;
+        labelValues_ = values;
+        labelTexts_ = texts;
+        for (const QString& label : yAxis_->categoriesLabels())
+            yAxis_->remove(label);
+        if (values.isEmpty()) return;
+        // Each label ends a category; the first category starts a step below the first label,
+        // outside the range shown.
+        const double step = values.size() > 1 ? values[1] - values[0] : 1.0;
+        yAxis_->setStartValue(values.first() - step);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            yAxis_->append(texts[i], values[i]);
     }
 
     tchart::Ranges axisRanges() const override {
@@ -221,7 +237,9 @@ private:
     QChart* chart_ = nullptr;
     ChartView* view_ = nullptr;
     QDateTimeAxis* xAxis_ = nullptr;
-    QValueAxis* yAxis_ = nullptr;
+    QCategoryAxis* yAxis_ = nullptr;
+    QList<double> labelValues_;
+    QStringList labelTexts_;
     QLineSeries* anchor_ = nullptr;
     QGraphicsLineItem* cursor_ = nullptr;
     QGraphicsRectItem* zoomFrame_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMouseEvent;
@@ -40,6 +41,8 @@ public:
     virtual void setRanges(const Ranges& r) = 0;
     // The ranges as the axes hold them.
     virtual Ranges axisRanges() const = 0;
+    // The value axis's labels: a text at each value, values ascending, the grid lines at them.
+    virtual void setValueLabels(const QList<double>& values, const QStringList& texts) = 0;
 
     // The points of series `series` in view, as runs of one colour each (0x00BBGGRR), drawn
     // with lines penWidth wide. Runs whose points and pen did not change are left alone.

@@ -61,6 +61,7 @@ Zonghe::Zonghe() {
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+    setFont(captionFont());
     buildChartArea();
     buildQuoteArea();
 
@@ -97,7 +98,7 @@ void Zonghe::buildChartArea() {
     placeTwips(TChart1, 3720, 2280, 10305, 6675);
     // The design series: a red fast line, 2 wide, with date-time x values.
     TChart1->addSeries(TChart::kindFastLine);
-    TChart1->setPenColour(0, 255);
+    TChart1->setPenColour(0, chartlist::red);
     TChart1->setPenWidth(0, 2);
     TChart1->setMarksVisible(0, false);
     TChart1->setXDateTime(0, true);
@@ -110,8 +111,10 @@ void Zonghe::buildChartArea() {
     Label123 = makeLabel(TChart1, "Label123", QString(), 600, 240, 2775, 180);
     Label124 = makeLabel(TChart1, "Label124", QString(), 1920, 5880, 8000, 210);
     Label124->setAutoFillBackground(true);
-    for (QLabel* l : {Label122, Label125, Label123, Label124})
+    for (QLabel* l : {Label122, Label125, Label123, Label124}) {
+        l->setFont(figureFont());
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     Picture1 = new QWidget(TChart1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -210,7 +213,7 @@ void Zonghe::paintEvent(QPaintEvent* event) {
 void Zonghe::onTimer1() {
     TChart1->setXDateTime(0, true);
     if (const auto point = markettext::livePoint(curCode))
-        TChart1->addXY(0, point->msecs, point->value, QString(), 255);
+        TChart1->addXY(0, point->msecs, point->value, QString(), chartlist::red);
     refreshData();
 }
 
@@ -289,6 +292,9 @@ void Zonghe::showChart(const chartlist::ChartRow& row, int penWidth) {
     if (Check2->isChecked()) Check2->setChecked(false);
     TChart1->removeSeries(0);
     TChart1->addSeries(TChart::kindLine);
+    // A gold chart keeps the red of the design series, which its live points and the legend's gold
+    // line share; the two index charts take the chart's colour for a new series.
+    if (row.overlays) TChart1->setPenColour(0, chartlist::red);
     TChart1->setXDateTime(0, true);
     TChart1->setPenWidth(0, penWidth);
     TChart1->setHeaderText(QString::fromUtf16(row.title));

@@ -5,6 +5,9 @@
 
 #include "runtime/Windows.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -105,6 +108,19 @@ public:
     // A new series 0 for a chart of the list: overlays off, title, points and axis.
     void showChart(const chartlist::ChartRow& row, int penWidth);
 
+    // The texts the background picture draws: block titles, field captions, row names and the
+    // converter's title, each with the pixel rectangle its text takes.
+    struct BackgroundText {
+        QRect rect;
+        QString text;
+        QFont font;
+        QColor colour;
+    };
+    const std::vector<BackgroundText>& backgroundTexts() const { return m_backgroundTexts; }
+    // The fonts of the window's captions and of its figures.
+    static QFont captionFont(bool bold = false);
+    static QFont figureFont();
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -135,4 +151,7 @@ private:
     // The converter boxes' model: the dollar/yuan conversion at the rate of the moment, with the
     // guards that stop the two boxes converting each other back and forth.
     std::unique_ptr<GoldConverter> m_converter;
+    // Laid out once with the window.
+    std::vector<BackgroundText> m_backgroundTexts;
+    static std::vector<BackgroundText> layOutBackgroundTexts();
 };

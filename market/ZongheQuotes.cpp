@@ -13,6 +13,7 @@
 #include "settings/GoldConverter.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -28,14 +29,20 @@ const QString twoModes[4][2] = {{QStringLiteral("$"), QStringLiteral("￥")},
                                 {QStringLiteral("$"), QStringLiteral("￥")}};
 const char16_t* const blockTitles[] = {u"工商银行纸黄金", u"建设银行AU9", u"中国银行纸黄金", u"国际黄金报价"};
 
-// Where each of a block's nine value labels stands, relative to the block's left column.
+// Where each of a block's nine value labels stands, relative to the block's left column: the right
+// column after the longest caption before it ("AU9999").
 struct Place {
     int dx, row, width;
 };
+constexpr int rightColumn = 1380;
 constexpr Place valuePlaces[markettext::blockLabelCount] = {
-    {0, 0, 700},    {1240, 0, 780}, {0, 1, 700},    {1240, 1, 780}, {0, 2, 700},
-    {1240, 2, 780}, {0, 3, 700},    {880, 3, 1215}, {0, 4, 1470},
+    {0, 0, 660},           {rightColumn, 0, 660}, {0, 1, 660},    {rightColumn, 1, 660}, {0, 2, 660},
+    {rightColumn, 2, 660}, {0, 3, 660},           {900, 3, 1215}, {0, 4, 1470},
 };
+// Captions before the left column, and before the right one, relative to the block's left column.
+constexpr int leftCaption = -620;
+constexpr int rightCaption = 680;
+constexpr int labelHeight = 195;
 const char16_t* const leftCaptions[] = {u"买入价", u"中间价", u"最高价", u"开盘价", u"时间"};
 const char16_t* const rightCaptions[] = {u"卖出价", nullptr, u"最低价", u"涨"};
 const char16_t* const rowNames[] = {u"上证综指", u"深证成指", u"香港恒指", u"台湾加权", u"日经指数",
@@ -76,11 +83,31 @@ QLabel* Zonghe::label(int number) const {
     return findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
 }
 
+// The window's texts in the fonts the program ships with, 12 pixels high: captions in a CJK sans,
+// figures in a narrow sans, so that the widest of them (five-digit indices, negative changes) fit
+// their labels.
+QFont Zonghe::captionFont(bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("SimSun"), QStringLiteral("宋体")});
+    f.setPixelSize(12);
+    f.setBold(bold);
+    return f;
+}
+
+QFont Zonghe::figureFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                   QStringLiteral("WenQuanYi Zen Hei")});
+    f.setPixelSize(12);
+    return f;
+}
+
 void Zonghe::buildQuoteArea() {
     auto valueLabel = [this](int number, int left, int top, int width, int height) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Label%1").arg(number));
         l->setTextFormat(Qt::PlainText);
+        l->setFont(figureFont());
         placeTwips(l, left, top, width, height);
         setTextColour(l, colourFromBgr(designColour));
         return l;
@@ -91,12 +118,16 @@ void Zonghe::buildQuoteArea() {
             const Place& at = valuePlaces[i];
             const int number = b * markettext::blockLabelCount + i + 1;
             m_blockLabels[size_t(number - 1)] =
-                valueLabel(number, blockLefts[b] + at.dx, rowTops[at.row], at.width, 195);
+                valueLabel(number, blockLefts[b] + at.dx, rowTops[at.row], at.width, labelHeight);
         }
         auto* toggle = new LinkLabel(this);
         toggle->setObjectName(QStringLiteral("Label%1").arg(97 + b));
         toggle->setText(twoModes[b][0]);
         toggle->setAlignment(Qt::AlignCenter);
+        // Small enough for "￥" to fit the toggle's circle.
+        QFont toggleFont = captionFont();
+        toggleFont.setPixelSize(9);
+        toggle->setFont(toggleFont);
         placeTwips(toggle, toggleLefts[b], 1515, 135, 150);
         setTextColour(toggle, Qt::red);
         m_toggles[size_t(b)] = toggle;
@@ -105,7 +136,8 @@ void Zonghe::buildQuoteArea() {
         auto* icon = new LinkLabel(this);
         icon->setObjectName(QStringLiteral("Image%1").arg(b + 1));
         icon->setPixmap(chartIcon());
-        placeTwips(icon, blockLefts[b] + 1560, 1515, 225, 165);
+        // Clear of the toggle also when it stands 45 twips further left.
+        placeTwips(icon, blockLefts[b] + 1530, 1515, 225, 165);
         m_icons[size_t(b)] = icon;
         connect(icon, &LinkLabel::clicked, this, [this, b] { blockChart(b); });
     }
@@ -119,24 +151,25 @@ void Zonghe::buildQuoteArea() {
     Label100->setToolTip(QStringLiteral("转换为国际黄金美元报价"));
 
     // The secondary captions and the CCB digits.
-    const int captionLeft = 680;
-    Label101 = valueLabel(101, blockLefts[0] + captionLeft, rowTops[1], 540, 195);
-    Label102 = valueLabel(102, blockLefts[2] + captionLeft, rowTops[1], 540, 195);
-    Label103 = valueLabel(103, blockLefts[3] + captionLeft, rowTops[1], 540, 195);
-    for (QLabel* l : {Label101, Label102, Label103})
+    Label101 = valueLabel(101, blockLefts[0] + rightCaption, rowTops[1], 540, labelHeight);
+    Label102 = valueLabel(102, blockLefts[2] + rightCaption, rowTops[1], 540, labelHeight);
+    Label103 = valueLabel(103, blockLefts[3] + rightCaption, rowTops[1], 540, labelHeight);
+    for (QLabel* l : {Label101, Label102, Label103}) {
+        l->setFont(captionFont());
         l->setText(QStringLiteral("美元价"));
-    const QFontMetrics captionMetrics(font());
+    }
+    const QFontMetrics captionMetrics(captionFont());
     Label96 = valueLabel(96,
-                         blockLefts[1] + captionLeft +
+                         blockLefts[1] + rightCaption +
                              twips::fromPx(captionMetrics.horizontalAdvance(QStringLiteral("AU999"))),
-                         rowTops[1], 150, 195);
+                         rowTops[1], 150, labelHeight);
+    Label96->setFont(captionFont());
     Label96->setText(QStringLiteral("9"));
-    QFont titleFont = font();
-    titleFont.setBold(true);
+    const QFont titleFont = captionFont(true);
     const QFontMetrics titleMetrics(titleFont);
     Label95 =
         valueLabel(95,
-                   blockLefts[1] - 620 +
+                   blockLefts[1] + leftCaption +
                        twips::fromPx(titleMetrics.horizontalAdvance(QString::fromUtf16(blockTitles[1]))),
                    150, 180, 240);
     Label95->setFont(titleFont);
@@ -145,18 +178,22 @@ void Zonghe::buildQuoteArea() {
 
     // The market table.
     for (const markettext::TableRow& row : markettext::tableRows()) {
+        // The change label starts where the price label ends.
         m_tableLabels.push_back(
-            {valueLabel(QString::fromLatin1(row.priceLabel).mid(5).toInt(), 1080, row.top, 975, 195),
-             valueLabel(QString::fromLatin1(row.changeLabel).mid(5).toInt(), 1995, row.top, 1335, 195)});
+            {valueLabel(QString::fromLatin1(row.priceLabel).mid(5).toInt(), 1080, row.top, 975, labelHeight),
+             valueLabel(QString::fromLatin1(row.changeLabel).mid(5).toInt(), 2055, row.top, 1335,
+                        labelHeight)});
         auto* link = new LinkLabel(this);
         link->setObjectName(QString::fromLatin1(row.linkLabel));
         link->setText(QStringLiteral("详"));
-        placeTwips(link, 3416, row.top, 234, 195);
+        placeTwips(link, 3416, row.top, 234, labelHeight);
         setTextColour(link, palette().color(QPalette::Dark));
         const QString code = QString::fromLatin1(row.code);
         if (code != QLatin1String("goldQuote"))
             connect(link, &LinkLabel::clicked, this, [code] { Zoushitu::openInstrument(code); });
     }
+
+    m_backgroundTexts = layOutBackgroundTexts();
 
     // The converter.
     auto caption = [this](const char* name, const QString& text, int left, int top) {
@@ -190,52 +227,59 @@ void Zonghe::buildQuoteArea() {
     });
 }
 
-void Zonghe::paintQuoteArea(QPainter& p) {
-    auto px = [](int t) { return twips::toPx(t); };
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    p.setPen(Qt::black);
+std::vector<Zonghe::BackgroundText> Zonghe::layOutBackgroundTexts() {
+    std::vector<BackgroundText> texts;
+    auto add = [&texts](int left, int top, int height, const QString& text, const QFont& font,
+                        QColor colour) {
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        texts.push_back(
+            {QRect(twips::toPx(left), twips::toPx(top), width, twips::toPx(height)), text, font, colour});
+    };
+    const QFont caption = captionFont();
+    const QFont title = captionFont(true);
     for (int b = 0; b < 4; ++b) {
         const int left = blockLefts[b];
-        p.setPen(QColor(0xC8, 0xD0, 0xDC));
-        p.drawRect(px(left - 700), px(90), px(2880), px(1680));
-        p.setFont(titleFont);
-        p.setPen(b == 1 ? Qt::red : QColor(0x24, 0x31, 0x75));
-        p.drawText(px(left - 620), px(150) + p.fontMetrics().ascent(), QString::fromUtf16(blockTitles[b]));
-        p.setFont(font());
-        p.setPen(Qt::black);
+        add(left + leftCaption, 150, 240, QString::fromUtf16(blockTitles[b]), title,
+            b == 1 ? QColor(Qt::red) : QColor(0x24, 0x31, 0x75));
         for (int r = 0; r < 5; ++r)
-            p.drawText(px(left - 620), px(rowTops[r]) + p.fontMetrics().ascent(),
-                       QString::fromUtf16(leftCaptions[r]));
+            add(left + leftCaption, rowTops[r], labelHeight, QString::fromUtf16(leftCaptions[r]), caption,
+                Qt::black);
         for (int r = 0; r < 4; ++r) {
-            const int captionLeft = left + (r == 3 ? 680 : 680);
             if (rightCaptions[r])
-                p.drawText(px(captionLeft), px(rowTops[r]) + p.fontMetrics().ascent(),
-                           QString::fromUtf16(rightCaptions[r]));
+                add(left + rightCaption, rowTops[r], labelHeight, QString::fromUtf16(rightCaptions[r]),
+                    caption, Qt::black);
             else if (b == 1)
-                p.drawText(px(captionLeft), px(rowTops[r]) + p.fontMetrics().ascent(),
-                           QStringLiteral("AU999"));
+                add(left + rightCaption, rowTops[r], labelHeight, QStringLiteral("AU999"), caption,
+                    Qt::black);
         }
     }
     // The market table.
-    p.setFont(titleFont);
-    p.drawText(px(120), px(2440) + p.fontMetrics().ascent(), QStringLiteral("黄金市场相关经济数据"));
-    p.setFont(font());
+    add(120, 2440, 240, QStringLiteral("黄金市场相关经济数据"), title, Qt::black);
+    const auto& rows = markettext::tableRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        add(150, rows[i].top, labelHeight, QString::fromUtf16(rowNames[i]), caption, Qt::black);
+    // The converter's title.
+    add(12180, 150, 240, QStringLiteral("美元-人民币转换"), title, Qt::black);
+    return texts;
+}
+
+void Zonghe::paintQuoteArea(QPainter& p) {
+    auto px = [](int t) { return twips::toPx(t); };
+    p.setPen(QColor(0xC8, 0xD0, 0xDC));
+    for (int left : blockLefts)
+        p.drawRect(px(left - 700), px(90), px(2880), px(1680));
     const auto& rows = markettext::tableRows();
     int first = 0;
     for (int end : groupEnds) {
-        p.setPen(QColor(0xC8, 0xD0, 0xDC));
         p.drawRect(px(60), px(rows[size_t(first)].top - 75), px(3620),
                    px(rows[size_t(end - 1)].top - rows[size_t(first)].top + 345));
-        p.setPen(Qt::black);
-        for (int i = first; i < end; ++i)
-            p.drawText(px(150), px(rows[size_t(i)].top) + p.fontMetrics().ascent(),
-                       QString::fromUtf16(rowNames[i]));
         first = end;
     }
-    // The converter's title.
-    p.setFont(titleFont);
-    p.drawText(px(12180), px(150) + p.fontMetrics().ascent(), QStringLiteral("美元-人民币转换"));
+    for (const BackgroundText& t : backgroundTexts()) {
+        p.setFont(t.font);
+        p.setPen(t.colour);
+        p.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t.text);
+    }
 }
 
 void Zonghe::refreshData() {

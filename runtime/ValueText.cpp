@@ -235,6 +235,17 @@ int format(double value, NumberPattern p, char16_t* out) {
     return int(text.size());
 }
 
+QString formatUpTo(double value, int places) {
+    QString text = format(value, NumberPattern{places, false});
+    if (!text.contains(u'.')) return text;
+    qsizetype end = text.size();
+    while (text[end - 1] == u'0')
+        --end;
+    if (text[end - 1] == u'.') --end;
+    text.truncate(end);
+    return text;
+}
+
 namespace detail {
 
 QString formatExact(double value, NumberPattern p) {

@@ -34,6 +34,9 @@ QString format(double value, NumberPattern pattern);
 // format() written to `out` (room for plainFormattedMax characters); the number of characters written,
 // or -1 for a longer text, which only format() gives.
 int format(double value, NumberPattern pattern, char16_t* out);
+// At most `places` decimals, as the pattern "#.##" gives for places 2: the "0.00" text without its
+// trailing zeros, and without the point when no decimal is left (230 "230", 230.5 "230.5").
+QString formatUpTo(double value, int places);
 // A text that reads as a number is formatted; any other text passes unchanged.
 QString formatText(const QString& text, const QString& pattern);
 // formatText() appended to `out`: a text joined from several is written once, in place.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of the bar in every skin, each with a bank logo, under a
-# virtual X display, and one of the market window, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
+# virtual X display, and pictures of the market window, into docs/.  Usage: scripts/screenshots.sh [BUILD_DIR]
 # (default build/, made by scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,6 +70,27 @@ VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_setoptio
 echo "wrote $out/settings-{display,quotes,bars,holdings,proxy}.png"
 VARNELO_SHOTS=$PWD/$out bash tests/x11/run_x11.sh "$build/tests/x11/tst_marketpages_x11" >/dev/null
 echo "wrote $out/zoushi.png $out/zixun.png $out/guzhi.png $out/kanpan.png"
+
+# The market window of the running program with live data from the data server (still in demo
+# mode), opened by a double click on the bar as a user opens it, on a display large enough for it;
+# taken once the week charts have come and a few live points have been added.
+start_xvfb 1024x768
+folder=$work/market
+mkdir -p "$folder"
+cp "$build/Varnelo" "$folder/"
+printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\n' "$port" "$port" > "$folder/hosts.ini"
+printf '[Position]\r\nmainx=1500\r\nmainy=1500\r\n[PersonSet]\r\nbgstyle=blue\r\nbank=icbc\r\npricese=1\r\ndatase=0\r\ntrayicon=0\r\nminisite=1\r\n' \
+  > "$folder/OptionSet.ini"
+"$folder/Varnelo" &
+app=$!
+sleep 5
+xdotool mousemove 300 104 click --repeat 2 --delay 60 1
+sleep 16
+market=$(xdotool search --name '综合看盘' | head -n1)
+import -window "$market" "$out/market-live.png"
+kill $app 2>/dev/null || true
+wait $app 2>/dev/null || true
+echo "wrote $out/market-live.png"
 
 # The market window with a week's chart and both overlays, drawn offscreen by its test program.
 QT_QPA_PLATFORM=offscreen VARNELO_SCREENSHOT="$PWD/$out/market-chart.png" \

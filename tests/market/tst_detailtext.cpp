@@ -172,9 +172,9 @@ void TestDetailText::turnover_data() {
     QTest::newRow("hundred millions") << "szzs"
                                       << "98765432100"
                                       << "987.65亿";
-    QTest::newRow("Hang Seng, the same scale") << "xghz"
-                                               << "6543210000"
-                                               << "65.43亿";
+    QTest::newRow("Hang Seng, in thousands") << "xghz"
+                                             << "65432100"
+                                             << "654.32亿";
     QTest::newRow("zero") << "dji"
                           << "0"
                           << "0.00亿";

@@ -3,19 +3,25 @@
 // transfers: the week charts count as loaded.
 
 #include "../support/Files.h"
+#include "market/BgrColour.h"
 #include "market/TChart.h"
 #include "market/WeekChart.h"
 #include "market/Zonghe.h"
 #include "platform/Inet.h"
 #include "runtime/Pubstr.h"
+#include "runtime/ValueText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChartView>
 #include <cmath>
 
 namespace {
@@ -133,6 +139,74 @@ private Q_SLOTS:
         QVERIFY(!w->Check1->isChecked());
         QCOMPARE(w->Check1->isEnabled(), overlays);
         QCOMPARE(w->Check2->isEnabled(), overlays);
+    }
+
+    // A gold chart's week and its live points are one red line, on the load and after every
+    // choice of a gold chart, from the list or a block icon; the index charts keep the colour the
+    // chart gives a new series.
+    void goldChartsDrawRed() {
+        TChart probe;
+        probe.addSeries(TChart::kindLine);
+        const QRgb fresh = colourFromBgr(probe.penColour(0)).rgb();
+        QVERIFY(fresh != qRgb(255, 0, 0));
+        Zonghe* w = open();
+        auto freshPixels = [&] {
+            w->TChart1->setClosing(true);
+            const QImage image = w->TChart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) == fresh;
+            return n;
+        };
+        QCOMPARE(w->TChart1->penColour(0), 255u);
+        QCOMPARE(freshPixels(), 0);
+        w->Combo1->setCurrentText(QStringLiteral("美元指数"));
+        QVERIFY(w->TChart1->penColour(0) != 255u);
+        QVERIFY(freshPixels() > 0);
+        for (int row = 0; row < 8; ++row) {
+            w->Combo1->setCurrentIndex(row);
+            QCOMPARE(w->TChart1->penColour(0), 255u);
+        }
+        w->Combo1->setCurrentText(QStringLiteral("原油价格"));
+        QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Image1")), Qt::LeftButton);
+        QCOMPARE(w->curCode, QStringLiteral("icbccny"));
+        QCOMPARE(w->TChart1->penColour(0), 255u);
+        QCOMPARE(freshPixels(), 0);
+    }
+
+    // The value axis's labels read as "#.##" at round values: 230, 230.5, 230.12.
+    void valueAxisLabels_data() {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<int>("places"); // a label with this many decimals is among them
+        QTest::newRow("gold") << 229.12 << 237.40 << 0;
+        QTest::newRow("dollar index") << 75.70 << 77.00 << 1;
+        QTest::newRow("narrow") << 230.1 << 230.2 << 2;
+    }
+    void valueAxisLabels() {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QFETCH(int, places);
+        Zonghe* w = open();
+        w->TChart1->setLeftMaximum(hi);
+        w->TChart1->setLeftMinimum(lo);
+        w->TChart1->setClosing(true);
+        auto* view = w->TChart1->findChild<QChartView*>();
+        QVERIFY(view);
+        auto* axis = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        const QStringList labels = axis->categoriesLabels();
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(u' ')));
+        static const QRegularExpression hashes(QStringLiteral("^\\d+(\\.\\d?[1-9])?$"));
+        bool found = false;
+        for (const QString& label : labels) {
+            QVERIFY2(hashes.match(label).hasMatch(), qPrintable(label));
+            QCOMPARE(label, vt::formatUpTo(axis->endValue(label), 2));
+            QVERIFY(axis->endValue(label) >= lo && axis->endValue(label) <= hi);
+            found = found || label.section(u'.', 1).size() == places;
+        }
+        QVERIFY2(found, qPrintable(labels.join(u' ')));
     }
 
     void dollarIndexAxisAndBackToGold() {

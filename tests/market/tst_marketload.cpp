@@ -173,6 +173,7 @@ private Q_SLOTS:
         QCOMPARE(w->TChart1->seriesCount(), 1);
         QCOMPARE(w->TChart1->pointCount(0), 50); // the fresh week, once
         QCOMPARE(w->TChart1->point(0, 0).y(), 230.0);
+        QCOMPARE(w->TChart1->penColour(0), 255u); // the gold week in red, as its live points
         QCOMPARE(w->TChart1->leftMaximum(), 230.0 + 8 * 0.25 + 1);
         QCOMPARE(w->TChart1->leftMinimum(), 229.0);
         QVERIFY(!w->Timer3->isActive());
@@ -199,6 +200,7 @@ private Q_SLOTS:
         w = windows::get<Zonghe>();
         QVERIFY(!w->TChart1->isHidden());
         QCOMPARE(w->TChart1->pointCount(0), 50);
+        QCOMPARE(w->TChart1->penColour(0), 255u);
         QVERIFY(!w->Timer2->isActive() && !w->Timer3->isActive());
         QTest::qWait(2500);
         QCOMPARE(chartRequests(*m_server).size(), 0);

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -217,6 +218,63 @@ private Q_SLOTS:
         w->Combo1->setCurrentText(QStringLiteral("原油价格"));
         click(w->findChild<QLabel*>(QStringLiteral("Image%1").arg(icon)));
         QVERIFY(!w->Check1->isEnabled());
+    }
+
+    // The widest values the feed gives (four-digit dollar prices, five-digit indices, negative
+    // changes), every block in both modes: each label's text fits its width, and no two of the
+    // window's texts (labels and the captions the background draws) overlap.
+    void textsFitTheirPlaces() {
+        Pubstr::icbcCny = Pubstr::bocCny = Pubstr::guojiCny = Pubstr::ccb95 = Pubstr::ccb99 = 562.35;
+        Pubstr::icbcCnyOpen = Pubstr::bocCnyOpen = Pubstr::guojiCnyOpen = Pubstr::ccb95Open =
+            Pubstr::ccb99Open = 598.13;
+        Pubstr::icbcUsd = 2655.10;
+        Pubstr::bocUsd = 2655.10;
+        Pubstr::guojiUsd = 2655.10;
+        Pubstr::icbcUsdOpen = 2790.88;
+        Pubstr::bocUsdOpen = 2790.88;
+        Pubstr::guojiUsdOpen = 2790.88;
+        Pubstr::cnyHigh = 599.99;
+        Pubstr::cnyLow = 560.01;
+        Pubstr::usdHigh = 2799.99;
+        Pubstr::usdLow = 2600.01;
+        Pubstr::cnycha = QStringLiteral("0.4");
+        Pubstr::usdcha = 1.5;
+        Pubstr::icbcTime = QStringLiteral("2026-12-13 23:50:07");
+        for (Pubstr::InstrumentQuote& q : Pubstr::instrumentQuotes) {
+            q.price = QStringLiteral("21328.57");
+            q.change = QStringLiteral("-888.88");
+            q.changePct = QStringLiteral("-0.0888");
+            q.time = QStringLiteral("2026-12-13 23:50:07");
+        }
+        Zonghe* w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto check = [w]() -> QString {
+            QList<std::pair<QRect, QString>> texts;
+            for (QLabel* l : w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!l->isVisible() || l == w->Label126) continue; // the status lies behind the chart
+                const QString name = l->objectName() + u' ' + l->text();
+                const int advance = QFontMetrics(l->font()).horizontalAdvance(l->text());
+                if (advance > l->contentsRect().width())
+                    return QStringLiteral("%1 is %2 wide for %3").arg(name).arg(advance).arg(l->width());
+                texts.append({l->geometry(), name});
+            }
+            for (const Zonghe::BackgroundText& t : w->backgroundTexts())
+                texts.append({t.rect, t.text});
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                for (qsizetype j = i + 1; j < texts.size(); ++j)
+                    if (texts[i].first.intersects(texts[j].first))
+                        return texts[i].second + QStringLiteral(" overlaps ") + texts[j].second;
+            return QString();
+        };
+        QCOMPARE(w->label(17)->text(), QStringLiteral("-35.78(-5.98%)"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label42"))->text(),
+                 QStringLiteral("-888.88(-0.0888)"));
+        QCOMPARE(check(), QString());
+        for (LinkLabel* toggle : {w->Label97, w->Label98, w->Label99, w->Label100})
+            click(toggle);
+        QCOMPARE(w->label(8)->text(), QStringLiteral("-135.78(-4.87%)"));
+        QCOMPARE(w->label(3)->text(), QStringLiteral("2655.10"));
+        QCOMPARE(check(), QString());
     }
 
     void liveTickAddsRedPoints() {

@@ -1,6 +1,8 @@
 // The quote-detail window against the data server: what an opening shows,
 // the loading panel, the chart page requests, the reload and the close.
 
+#include "bars/InstrumentQuoteText.h"
+#include "feed/InstrumentFeed.h"
 #include "market/Browser.h"
 #include "market/Zoushitu.h"
 #include "runtime/Pubstr.h"
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void switchingAndReloading();
     void closeAndReopen();
     void unknownCodeChangesNothing();
+    void hangSengTurnoverAsTheBarCopiesIt();
     void cleanupTestCase();
 
 private:
@@ -147,6 +150,23 @@ void TestZoushitu::unknownCodeChangesNothing() {
         QCOMPARE(w->mingcheng->text(), before);
         QCOMPARE(w->windowTitle(), before);
     }
+}
+
+// One feed line of the Hang Seng index: the window and the bar's quote text show one turnover.
+void TestZoushitu::hangSengTurnoverAsTheBarCopiesIt() {
+    const QStringList line = QStringLiteral("恒生指数|21328.57|21210.30|21193.26|21380.15|21148.02|0|"
+                                            "65432100|135.31|0.0064|2009-12-21 16:00:00")
+                                 .split(u'|');
+    instrumentfeed::store({{}, {}, line});
+    const Pubstr::InstrumentQuote* record = Pubstr::instrumentQuote(QStringLiteral("xghz"));
+    QCOMPARE(record->turnover, QStringLiteral("65432100"));
+    Zoushitu* w = Zoushitu::openInstrument(QStringLiteral("xghz"));
+    QCOMPARE(w->chengjiaoe->text(), QStringLiteral("654.32亿"));
+    const std::optional<QString> copied =
+        instrumentquote::text(*instrumentquote::entryOf(QStringLiteral("Dhengsheng")), *record, QString());
+    QVERIFY(copied);
+    QVERIFY2(copied->contains(QStringLiteral("成交额:") + w->chengjiaoe->text() + QStringLiteral("元")),
+             qPrintable(*copied));
 }
 
 void TestZoushitu::cleanupTestCase() {

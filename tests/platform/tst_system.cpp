@@ -1,10 +1,11 @@
 // Desktop services: protected secrets, ending programs by name, the autostart
-// entry and window opacity.
+// entry, window opacity and rounded window regions.
 
 #include "platform/Alpha.h"
 #include "platform/AutoRun.h"
 #include "platform/Process.h"
 #include "platform/Protect.h"
+#include "platform/Region.h"
 #include "shell/clsIniOp.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <array>
 
 class TstSystem : public QObject {
     Q_OBJECT
@@ -113,6 +115,32 @@ private Q_SLOTS:
         QCOMPARE(w.windowOpacity(), 0.0);
         SetWindowAlpha(&w, 255);
         QCOMPARE(w.windowOpacity(), 1.0);
+    }
+
+    void roundedCornersOfNineByNine_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("popup") << QSize(601, 431);
+        QTest::newRow("larger, even") << QSize(700, 520);
+        QTest::newRow("small") << QSize(31, 17);
+    }
+    // Each corner loses the same three pixels, mirrored: two along the edge row, one in the next.
+    void roundedCornersOfNineByNine() {
+        QFETCH(QSize, size);
+        const QRegion region = roundRectRegion(size.width(), size.height(), 9, 9);
+        const char* const corner[] = {"..###", ".####", "#####", "#####", "#####"};
+        const int r = size.width() - 1, b = size.height() - 1;
+        for (const auto& [x0, y0, sx, sy] : {std::array{0, 0, 1, 1}, std::array{r, 0, -1, 1},
+                                             std::array{0, b, 1, -1}, std::array{r, b, -1, -1}})
+            for (int j = 0; j < 5; ++j)
+                for (int i = 0; i < 5; ++i) {
+                    const QPoint p(x0 + sx * i, y0 + sy * j);
+                    QVERIFY2(region.contains(p) == (corner[j][i] == '#'),
+                             qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+                }
+        int area = 0;
+        for (const QRect& rect : region)
+            area += rect.width() * rect.height();
+        QCOMPARE(area, size.width() * size.height() - 12);
     }
 };
 

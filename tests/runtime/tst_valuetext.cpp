@@ -50,6 +50,23 @@ private Q_SLOTS:
         QCOMPARE(vt::format(value, pattern), expected);
     }
 
+    void formatUpTo_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 230.0 << "230";
+        QTest::newRow("one place") << 230.5 << "230.5";
+        QTest::newRow("two places") << 230.12 << "230.12";
+        QTest::newRow("rounded half away") << 230.125 << "230.13";
+        QTest::newRow("rounded to whole") << 229.996 << "230";
+        QTest::newRow("negative") << -1.5 << "-1.5";
+        QTest::newRow("near zero") << -0.004 << "0";
+    }
+    void formatUpTo() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(vt::formatUpTo(value, 2), expected);
+    }
+
     void formatText() {
         QCOMPARE(vt::formatText(QStringLiteral("281.456"), QStringLiteral("0.00")), QStringLiteral("281.46"));
         QCOMPARE(vt::formatText(QStringLiteral("--"), QStringLiteral("0.00")), QStringLiteral("--"));

@@ -86,12 +86,17 @@ void TestMiniSiteX11::frameCornersAndStrip() {
         QTRY_COMPARE(w->size(), size);
         const QRegion mask = w->mask();
         const int r = size.width() - 1, b = size.height() - 1;
+        // The 9 x 9 rounding cuts three pixels at each corner alike: the corner and its two neighbours.
         for (QPoint corner :
-             {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b), QPoint(1, 0), QPoint(0, 1)})
+             {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(r, 0), QPoint(r - 1, 0), QPoint(r, 1),
+              QPoint(0, b), QPoint(1, b), QPoint(0, b - 1), QPoint(r, b), QPoint(r - 1, b), QPoint(r, b - 1)})
             QVERIFY2(!mask.contains(corner),
                      qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
-        for (QPoint inside : {QPoint(5, 5), QPoint(r / 2, 0), QPoint(0, b / 2), QPoint(r - 5, b - 5)})
-            QVERIFY(mask.contains(inside));
+        for (QPoint inside :
+             {QPoint(2, 0), QPoint(1, 1), QPoint(r - 2, 0), QPoint(r - 1, 1), QPoint(2, b), QPoint(1, b - 1),
+              QPoint(r - 2, b), QPoint(r - 1, b - 1), QPoint(r / 2, 0), QPoint(0, b / 2)})
+            QVERIFY2(mask.contains(inside),
+                     qPrintable(QStringLiteral("%1,%2").arg(inside.x()).arg(inside.y())));
         QCOMPARE(w->BForm1->geometry(), QRect(0, 0, size.width(), 30));
     }
     w->resize(601, 431);
