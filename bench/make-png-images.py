@@ -105,6 +105,15 @@ def noise_images(out):
         ("noise-rgb16-stored.png", 1024, 768, 16, 2, 6, 0, zlib.Z_DEFAULT_STRATEGY, all_filters, 6),
         ("noise-rgb8-huffman.png", 1024, 768, 8, 2, 3, 0, zlib.Z_HUFFMAN_ONLY, all_filters, 7),
         ("noise-rgba8-huffman.png", 1024, 768, 8, 6, 4, 0, zlib.Z_HUFFMAN_ONLY, all_filters, 8),
+        # RGBA with one filter type on every row, a larger one, 16-bit RGBA and grey with alpha.
+        ("noise-rgba8-none-stored.png", 1024, 768, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, [0], 9),
+        ("noise-rgba8-sub-stored.png", 1024, 768, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, [1], 10),
+        ("noise-rgba8-up-stored.png", 1024, 768, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, [2], 11),
+        ("noise-rgba8-average-stored.png", 1024, 768, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, [3], 12),
+        ("noise-rgba8-paeth-stored.png", 1024, 768, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, [4], 13),
+        ("noise-rgba8-large-stored.png", 2048, 1536, 8, 6, 4, 0, zlib.Z_DEFAULT_STRATEGY, all_filters, 14),
+        ("noise-rgba16-stored.png", 1024, 768, 16, 6, 8, 0, zlib.Z_DEFAULT_STRATEGY, all_filters, 15),
+        ("noise-greyalpha8-stored.png", 2048, 768, 8, 4, 2, 0, zlib.Z_DEFAULT_STRATEGY, all_filters, 16),
     ]
     for name, w, h, depth, ct, bpp, interlace, strategy, filters, seed in table:
         rng = random.Random(seed)

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         }
 
         // Inflate alone: the joined image data without its zlib header, to the known size.
-        const QByteArray idat = reader.idatBytes;
+        const QByteArray idat = reader.idatBytes();
         const qint64 expected = PngReader::expectedSize(reader.header);
         QByteArray ourOut;
         Inflater inflater;

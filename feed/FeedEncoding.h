@@ -46,13 +46,6 @@ QString BytesToText(QByteArrayView bytes);
 // Steps 1 to 5 on a reply body; nothing when it does not decode.
 std::optional<QString> decode(QByteArrayView body);
 
-// The instructions decode() and Items may use: plain C++ on any processor, then the x86 vector
-// extensions, each path with those before it. Both take the widest this processor has; tests compare
-// every path with the others.
-enum class Path { Portable, Sse2, Ssse3, Avx2 };
-bool pathAvailable(Path path);
-std::optional<QString> decode(QByteArrayView body, Path path);
-
 // Step 6: lines at CR LF, items at "|". An empty text has no lines.
 QList<QStringList> split(const QString& text);
 
@@ -61,7 +54,6 @@ QList<QStringList> split(const QString& text);
 class Items {
 public:
     explicit Items(QStringView text);
-    Items(QStringView text, Path path);
     qsizetype lineCount() const { return m_lineStarts.size() - 1; }
     qsizetype itemCount(qsizetype line) const {
         return line < 0 || line >= lineCount() ? 0 : m_lineStarts[line + 1] - m_lineStarts[line];

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -57,6 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray own(reinterpret_cast<const char*>(stream), qsizetype(n));
     own.reserve(capacity + 200);
     if (inflater.Inflate(QByteArrayView(own), own, expected, deflate64) != rc || own != out) std::abort();
+    // And in parts, as the image data of a PNG comes in its chunks: parts of 1 to 71 bytes with empty ones
+    // between, cut by the stream's own bytes, read as the joined stream.
+    std::vector<QByteArrayView> parts;
+    for (size_t at = 0; at < n;) {
+        if (stream[at] % 5 == 0) parts.emplace_back();
+        const size_t take = std::min(n - at, size_t(stream[at] % 71) + 1);
+        parts.emplace_back(reinterpret_cast<const char*>(stream + at), qsizetype(take));
+        at += take;
+    }
+    QByteArray joined;
+    if (inflater.Inflate(std::span<const QByteArrayView>(parts), joined, expected, deflate64) != rc ||
+        joined != out)
+        std::abort();
 
     if (rc == 0 && !deflate64) {
         std::vector<uint8_t> ref;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -73,10 +74,20 @@ uint32_t makeEntry(Inflater::TableKind kind, int sym, int len) {
 } // namespace
 
 // Working state of one Inflate call.
+//
+// The input may come in several parts (the image data of a PNG in its chunks), read as one stream. The
+// decoder reads from a window: a stretch of one part, or near the end of a part a small bridge buffer
+// holding copies of the bytes on both sides of the seam. Positions in the whole stream are counted from
+// the first byte of the first part; `winBase` is that of the window's first byte.
 struct Inflater::State {
-    const uint8_t* inStart = nullptr;
-    const uint8_t* in = nullptr; // next byte not yet in the bit buffer
+    const uint8_t* inStart = nullptr; // the window
+    const uint8_t* in = nullptr;      // next byte not yet in the bit buffer
     const uint8_t* inEnd = nullptr;
+    qint64 winBase = 0;
+    qint64 total = 0; // bytes of the whole input
+    std::span<const QByteArrayView> parts;
+    std::vector<qint64> partStarts; // stream position of each part; empty for a single part
+    uint8_t bridge[64];
     uint64_t bitBuf = 0; // oldest bit lowest; bits above bitCount are zero or the next input bits
     unsigned bitCount = 0;
     // Bit position up to which a byte-at-a-time reader would have loaded input: the stored-block
@@ -90,12 +101,55 @@ struct Inflater::State {
     const Table* dist = nullptr;
     int result = Done;
 
-    qint64 totalBits() const { return qint64(inEnd - inStart) * 8; }
-    qint64 consumedBits() const { return qint64(in - inStart) * 8 - bitCount; }
-    // Near the end of the input bytes are loaded one at a time and the reach is kept.
+    qint64 totalBits() const { return total * 8; }
+    qint64 position() const { return winBase + (in - inStart); }
+    qint64 consumedBits() const { return position() * 8 - bitCount; }
+    // Near the end of the window bytes are loaded one at a time and the reach is kept.
     bool tail() const { return inEnd - in < 16; }
 
+    // The part holding stream position `pos` (< total) and where that part starts.
+    qsizetype partAt(qint64 pos) const {
+        if (partStarts.empty()) return 0;
+        return qsizetype(std::upper_bound(partStarts.begin(), partStarts.end(), pos) - partStarts.begin()) -
+               1;
+    }
+    qint64 partStart(qsizetype k) const { return partStarts.empty() ? 0 : partStarts[size_t(k)]; }
+    // Copies n bytes of the stream from `pos` (all within the input).
+    void copyInput(qint64 pos, uint8_t* dst, qint64 n) const {
+        for (qsizetype k = n > 0 ? partAt(pos) : 0; n > 0; ++k) {
+            const qint64 at = pos - partStart(k);
+            const qint64 take = std::min(n, qint64(parts[size_t(k)].size()) - at);
+            if (take <= 0) continue;
+            std::memcpy(dst, parts[size_t(k)].data() + at, size_t(take));
+            dst += take;
+            pos += take;
+            n -= take;
+        }
+    }
+    // Makes the window start at stream position `pos`: the part holding it when enough of that part is
+    // left, the bridge otherwise.
+    void setWindow(qint64 pos) {
+        winBase = pos;
+        if (pos < total) {
+            const qsizetype k = partAt(pos);
+            const QByteArrayView part = parts[size_t(k)];
+            const qint64 at = pos - partStart(k);
+            if (part.size() - at >= qint64(sizeof bridge) || partStarts.empty()) {
+                inStart = reinterpret_cast<const uint8_t*>(part.data()) + at;
+                in = inStart;
+                inEnd = reinterpret_cast<const uint8_t*>(part.data()) + part.size();
+                return;
+            }
+        }
+        const qint64 n = std::clamp<qint64>(total - pos, 0, qint64(sizeof bridge));
+        copyInput(pos, bridge, n);
+        inStart = bridge;
+        in = bridge;
+        inEnd = bridge + n;
+    }
+
     void refill() {
+        if (inEnd - in < 16 && winBase + (inEnd - inStart) < total) setWindow(position());
         if (inEnd - in >= 16) {
             uint64_t v;
             std::memcpy(&v, in, 8);
@@ -588,14 +642,23 @@ template <bool Deflate64> int Inflater::decodeBlock(State& s) {
 }
 
 int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedSize, bool deflate64) {
+    return Inflate(std::span<const QByteArrayView>(&input, 1), output, expectedSize, deflate64);
+}
+
+int Inflater::Inflate(std::span<const QByteArrayView> input, QByteArray& output, qint64 expectedSize,
+                      bool deflate64) {
     m_treeFailed = false;
     const qint64 expected = std::min(expectedSize, MaxExpectedSize);
     const qint64 capacity = std::max<qint64>(0, expected + 101);
     constexpr qint64 kSlack = 16;
 
+    qint64 total = 0;
+    for (const QByteArrayView part : input)
+        total += part.size();
+
     // Deflate yields at most 258 bytes for every two bits of input, so the room needed is bounded by
     // the input as well as by the expected size.
-    const qint64 bound = qint64(input.size()) * 1032 + 300;
+    const qint64 bound = total * 1032 + 300;
     const qint64 room = std::min(capacity, bound);
 
     // The caller's buffer is decoded into when it is ours alone, big enough and not the input itself;
@@ -604,8 +667,9 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     QByteArray buffer;
     const char* const outData = output.constData();
     const qint64 outRoom = output.capacity() - output.data_ptr().freeSpaceAtBegin();
-    const bool overlaps =
-        !input.isEmpty() && input.data() < outData + outRoom && outData < input.data() + input.size();
+    const bool overlaps = std::any_of(input.begin(), input.end(), [&](QByteArrayView part) {
+        return !part.isEmpty() && part.data() < outData + outRoom && outData < part.data() + part.size();
+    });
     if (output.isDetached() && outRoom >= room + kSlack && !overlaps)
         buffer = std::move(output);
     else
@@ -613,9 +677,17 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
     buffer.resize(room + kSlack);
 
     State s;
-    s.inStart = reinterpret_cast<const uint8_t*>(input.data());
-    s.in = s.inStart;
-    s.inEnd = s.inStart + input.size();
+    s.parts = input;
+    s.total = total;
+    if (input.size() > 1) {
+        s.partStarts.reserve(input.size());
+        qint64 at = 0;
+        for (const QByteArrayView part : input) {
+            s.partStarts.push_back(at);
+            at += part.size();
+        }
+    }
+    s.setWindow(0);
     s.out = reinterpret_cast<uint8_t*>(buffer.data());
     s.outPos = s.out;
     s.outEnd = s.out + room;
@@ -635,26 +707,26 @@ int Inflater::Inflate(QByteArrayView input, QByteArray& output, qint64 expectedS
             const qint64 consumed = s.consumedBits();
             const qint64 aligned = (consumed + 7) / 8;
             const qint64 loaded = std::max(s.reach, aligned * 8) / 8;
-            const qint64 total = s.inEnd - s.inStart;
             if (total - loaded < 5) {
                 failed = true;
                 break;
             }
-            const uint8_t* p = s.inStart + aligned;
-            const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
-            const unsigned nlen = unsigned(p[2]) | (unsigned(p[3]) << 8);
+            uint8_t lengths[4];
+            s.copyInput(aligned, lengths, 4);
+            const unsigned len = unsigned(lengths[0]) | (unsigned(lengths[1]) << 8);
+            const unsigned nlen = unsigned(lengths[2]) | (unsigned(lengths[3]) << 8);
             if (len != (~nlen & 0xffffu)) result = StoredLengthMismatch;
-            p += 4;
-            if (qint64(len) > s.inEnd - p || qint64(len) > s.outEnd - s.outPos) {
+            const qint64 from = aligned + 4;
+            if (qint64(len) > total - from || qint64(len) > s.outEnd - s.outPos) {
                 failed = true;
                 break;
             }
-            std::memcpy(s.outPos, p, len);
+            s.copyInput(from, s.outPos, len);
             s.outPos += len;
-            s.in = p + len;
             s.bitBuf = 0;
             s.bitCount = 0;
-            s.reach = qint64(s.in - s.inStart) * 8;
+            s.setWindow(from + len);
+            s.reach = (from + len) * 8;
         } else if (type == 3) {
             failed = true;
             break;

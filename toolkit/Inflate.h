@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Deflate (RFC 1951) decoder for the PNG image object: image data and compressed text.
@@ -28,6 +29,9 @@ public:
     // failure `output` holds the bytes produced up to it. A negative expected size shrinks the room
     // (never below none).
     int Inflate(QByteArrayView input, QByteArray& output, qint64 expectedSize, bool deflate64 = false);
+    // The same for a stream given in parts (the image data of a PNG in its chunks), read as if joined.
+    int Inflate(std::span<const QByteArrayView> input, QByteArray& output, qint64 expectedSize,
+                bool deflate64 = false);
 
     // True when the last Inflate stopped on a code table that could not be built.
     bool treeFailed() const { return m_treeFailed; }

@@ -1,5 +1,7 @@
 #include "toolkit/PngReader.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <cstring>
 
@@ -20,13 +22,12 @@ bool IsPngSignature(QByteArrayView input) {
     return input.size() >= 8 && std::memcmp(input.data(), kSignature, 8) == 0;
 }
 
-// Appends the data of the IDAT chunks from `pos` up to `end` to `out`, in one reservation of `total`
-// bytes. The chunks in that range have been checked by the chunk loop already.
-void joinImageData(const char* base, qint64 pos, qint64 end, qint64 total, QByteArray& out) {
-    reserveDecodeBuffer(out, total);
+// The data of the IDAT chunks from `pos` up to `end`, as parts of the input. The chunks in that range
+// have been checked by the chunk loop already.
+void imageDataParts(const char* base, qint64 pos, qint64 end, QList<QByteArrayView>& out) {
     while (pos < end) {
         const uint32_t length = be32(base + pos);
-        if (QByteArrayView(base + pos + 4, 4) == "IDAT") out.append(base + pos + 8, qsizetype(length));
+        if (QByteArrayView(base + pos + 4, 4) == "IDAT") out.append(QByteArrayView(base + pos + 8, length));
         pos += 12 + qint64(length);
     }
 }
@@ -44,10 +45,18 @@ QString pngBytesToText(QByteArrayView bytes) {
 void PngReader::reset() {
     hasBkgdChunk = false;
     haveTransparence = false;
-    idatBytes.clear();
+    idatParts.clear();
+    m_input.clear();
 }
 
-bool PngReader::readChunks(QByteArrayView input) {
+QByteArray PngReader::idatBytes() const {
+    QByteArray joined;
+    for (const QByteArrayView part : idatParts)
+        joined.append(part);
+    return joined;
+}
+
+bool PngReader::readChunks(const QByteArray& input) {
     if (!IsPngSignature(input)) {
         fail(ErrNoSignature);
         return false;
@@ -55,13 +64,16 @@ bool PngReader::readChunks(QByteArrayView input) {
     const qint64 size = input.size();
     const char* base = input.data();
     qint64 pos = 8;
-    // The image data is joined once the chunks have been read, and only for an image of a size the
-    // decoder takes: a damaged header of a huge size then costs nothing of the image data's size.
+    // The image data is taken once the chunks have been read, and only for an image of a size the
+    // decoder takes. It stays where it is in the input, which the reader keeps a share of: inflating
+    // reads the chunks' data in place, so no joined copy of it takes memory.
     qint64 firstImageData = -1;
     qint64 imageDataBytes = 0;
     const auto joinAt = [&](qint64 end) {
-        if (imageDataBytes > 0 && pngpixels::decodable(header))
-            joinImageData(base, firstImageData, end, imageDataBytes, idatBytes);
+        if (imageDataBytes > 0 && pngpixels::decodable(header)) {
+            m_input = input;
+            imageDataParts(base, firstImageData, end, idatParts);
+        }
     };
     for (;;) {
         if (size - pos < 8) {
@@ -182,7 +194,7 @@ void PngReader::ReadZTXt(QByteArrayView d) {
     const qsizetype start = keyLen + 4;
     const QByteArrayView compressed = start < d.size() ? d.sliced(start) : QByteArrayView();
     QByteArray out;
-    inflateChecked(compressed, out, 12 * (qint64(compressed.size()) - 1));
+    inflateChecked({&compressed, 1}, out, 12 * (qint64(compressed.size()) - 1));
     zText += pngBytesToText(out);
     zText += QChar(0);
 }
@@ -196,7 +208,7 @@ void PngReader::readTime(QByteArrayView d) {
                twoDigits(u[5]) + QLatin1Char(':') + twoDigits(u[6]);
 }
 
-void PngReader::inflateChecked(QByteArrayView in, QByteArray& out, qint64 expected) {
+void PngReader::inflateChecked(std::span<const QByteArrayView> in, QByteArray& out, qint64 expected) {
     m_inflater.Inflate(in, out, expected, false);
     if (m_inflater.treeFailed() && onTreeError) onTreeError();
 }
@@ -216,13 +228,24 @@ PngPixels PngReader::DecodeImage(bool setTrans, bool setAlpha) {
     if (!pngpixels::decodable(header)) return {};
     haveAlpha = header.colorType == 4 || header.colorType == 6;
 
-    const QByteArrayView stream =
-        idatBytes.size() > 2 ? QByteArrayView(idatBytes).sliced(2) : QByteArrayView();
+    // The zlib stream without its two header bytes.
+    QVarLengthArray<QByteArrayView, 64> stream(idatParts.begin(), idatParts.end());
+    qint64 skip = 2;
+    qsizetype first = 0;
+    for (; first < stream.size() && skip > 0; ++first) {
+        const qint64 cut = std::min(skip, qint64(stream[first].size()));
+        stream[first] = stream[first].sliced(cut);
+        skip -= cut;
+        if (!stream[first].isEmpty()) break;
+    }
+    const std::span<const QByteArrayView> parts(stream.data() + first, size_t(stream.size() - first));
     QByteArray data;
-    if (header.compression == 0)
-        inflateChecked(stream, data, expectedSize(header));
-    else
-        data = stream.toByteArray();
+    if (header.compression == 0) {
+        inflateChecked(parts, data, expectedSize(header));
+    } else {
+        for (const QByteArrayView part : parts)
+            data.append(part);
+    }
 
     pngpixels::Transparency trans;
     trans.apply = haveTransparence && setTrans;

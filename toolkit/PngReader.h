@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <span>
 
 // Reading a PNG image: the chunk reader, the header and ancillary chunks, the error numbers and the top
 // of the decode. Everything the PNG image object keeps except its drawing settings lives here.
@@ -29,9 +31,11 @@ public:
     QByteArray plteBytes;
     QByteArray trnsBytes;
     QByteArray bkgdBytes;
-    // The data of all IDAT chunks joined in file order; left empty for an image outside the decoder's
-    // caps (see DecodeImage), whose data would never be used.
-    QByteArray idatBytes;
+    // The data of all IDAT chunks in file order, as parts of the input the reader keeps a share of; left
+    // empty for an image outside the decoder's caps (see DecodeImage), whose data would never be used.
+    QList<QByteArrayView> idatParts;
+    // The same data joined.
+    QByteArray idatBytes() const;
     qint32 bkgdColor = 0; // 0x00BBGGRR
     QString text;
     QString zText;
@@ -47,7 +51,7 @@ public:
     void fail(qint32 error) { errorNumber = error; }
     // Reads the chunks of `input`. True when IEND was reached with image data, so the image can be
     // decoded; otherwise errorNumber tells why not.
-    bool readChunks(QByteArrayView input);
+    bool readChunks(const QByteArray& input);
     // Inflates the image data and rebuilds its pixels (before any blending). Format None when the image
     // is outside what the decoder handles (zero or huge size, unknown colour type or depth).
     PngPixels DecodeImage(bool setTrans, bool setAlpha);
@@ -62,9 +66,10 @@ private:
     void ReadBKGD();
     void ReadZTXt(QByteArrayView d);
     void readTime(QByteArrayView d);
-    void inflateChecked(QByteArrayView in, QByteArray& out, qint64 expected);
+    void inflateChecked(std::span<const QByteArrayView> in, QByteArray& out, qint64 expected);
 
     Inflater m_inflater;
+    QByteArray m_input; // the input the image data lies in
 };
 
 // Bytes of a file or resource as text (the system's code page, UTF-8 here); zero bytes stay NUL.

@@ -74,16 +74,8 @@ std::optional<QString> plainDecode(const QByteArray& body) {
     return plainText(bytes);
 }
 
-QList<feedenc::Path> availablePaths() {
-    QList<feedenc::Path> paths;
-    for (const auto path :
-         {feedenc::Path::Portable, feedenc::Path::Sse2, feedenc::Path::Ssse3, feedenc::Path::Avx2})
-        if (feedenc::pathAvailable(path)) paths << path;
-    return paths;
-}
-
 // Generated bodies and texts, the same on every run: every length up to 200 and a few long ones, so
-// that each vector step and each tail length is met.
+// that every leftover length and bodies past the decoder's stack buffer are met.
 class Sweep {
 public:
     QList<qsizetype> lengths() const {
@@ -196,18 +188,12 @@ private Q_SLOTS:
         if (decodes && !text.isEmpty()) QCOMPARE(*out, text);
     }
 
-    // Every path of the decoder gives what the plain decoder gives, for damaged bodies, server output
-    // and raw bytes.
-    void pathsAgreeWithPlainDecoder() {
-        QVERIFY(feedenc::pathAvailable(feedenc::Path::Portable));
-        const QList<feedenc::Path> paths = availablePaths();
+    // The decoder gives what the plain decoder gives, for damaged bodies, server output and raw bytes.
+    void agreesWithPlainDecoder() {
         Sweep sweep;
         for (const qsizetype n : sweep.lengths()) {
             for (const QByteArray& body : {sweep.damagedBody(n), sweep.body(n)}) {
-                const auto expected = plainDecode(body);
-                QCOMPARE(feedenc::decode(body), expected);
-                for (const feedenc::Path path : paths)
-                    QCOMPARE(feedenc::decode(body, path), expected);
+                QCOMPARE(feedenc::decode(body), plainDecode(body));
                 QCOMPARE(feedenc::BytesToText(body), plainText(body));
             }
         }
@@ -270,21 +256,18 @@ private Q_SLOTS:
         QVERIFY(!items.item(-1, 0));
     }
 
-    // Every path of the cutter cuts generated texts as split() does.
-    void itemPathsAgreeWithSplit() {
-        const QList<feedenc::Path> paths = availablePaths();
+    // The cutter cuts generated texts as split() does.
+    void itemsAgreeWithSplitOnGeneratedTexts() {
         Sweep sweep;
         for (const qsizetype n : sweep.lengths()) {
             const QString text = sweep.text(n);
             const QList<QStringList> lines = feedenc::split(text);
-            for (const auto path : paths) {
-                const feedenc::Items items(text, path);
-                QCOMPARE(items.lineCount(), lines.size());
-                for (qsizetype l = 0; l < lines.size(); ++l) {
-                    QCOMPARE(items.itemCount(l), lines[l].size());
-                    for (qsizetype i = 0; i < lines[l].size(); ++i)
-                        QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
-                }
+            const feedenc::Items items(text);
+            QCOMPARE(items.lineCount(), lines.size());
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                QCOMPARE(items.itemCount(l), lines[l].size());
+                for (qsizetype i = 0; i < lines[l].size(); ++i)
+                    QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
             }
         }
     }

@@ -158,6 +158,8 @@ private Q_SLOTS:
     void literalPairsCutAnywhere();
     void matchCopies();
     void deflate64LongMatches();
+    void partsReadAsJoined_data();
+    void partsReadAsJoined();
 };
 
 void TestInflate::storedBlocks_data() {
@@ -549,6 +551,83 @@ void TestInflate::deflate64LongMatches() {
     r = run(stream, 5000, true);
     QCOMPARE(r.rc, 0);
     QVERIFY(r.out == raw.left(5100));
+}
+
+// A stream given in parts (as the image data of a PNG in its chunks) decodes as the joined stream does:
+// same result, output and tree failure, also when it ends early or is damaged, whatever the cuts (parts of
+// one byte, empty parts, parts around the size of the seam buffer).
+void TestInflate::partsReadAsJoined_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<bool>("deflate64");
+    QRandomGenerator rng(909);
+    QByteArray noise(70000, '\0');
+    for (auto& c : noise)
+        c = char(rng.bounded(256));
+    QByteArray skewed(60000, '\0');
+    for (auto& c : skewed)
+        c = char(std::min(31, int(qCountLeadingZeroBits(rng.generate()))) * 8 + int(rng.bounded(8)));
+    QByteArray text;
+    while (text.size() < 50000)
+        text += QByteArray::number(rng.bounded(1000)) + " gold price quote ";
+    const struct {
+        const char* name;
+        QByteArray stream;
+        qint64 size;
+    } whole[] = {
+        {"stored noise", pngtest::rawDeflate(noise, 0), noise.size()},
+        {"huffman only", pngtest::rawDeflate(skewed, 6, Z_HUFFMAN_ONLY), skewed.size()},
+        {"text", pngtest::rawDeflate(text, 9), text.size()},
+        {"fixed", pngtest::rawDeflate(text.left(3000), 9, Z_FIXED), 3000},
+    };
+    for (const auto& w : whole) {
+        const qsizetype n = w.stream.size();
+        QTest::addRow("%s", w.name) << w.stream << w.size << false;
+        QTest::addRow("%s, output cut", w.name) << w.stream << w.size / 3 << false;
+        for (const qsizetype keep : {n / 2, n - 17, n - 9, n - 2})
+            QTest::addRow("%s, input cut at %lld", w.name, qlonglong(keep))
+                << w.stream.left(keep) << w.size << false;
+    }
+    QTest::newRow("stored, len 0 last in input") << stored({}, true) << qint64(10) << false;
+    QTest::newRow("stored, len 0 + one byte") << stored({}, true) + QByteArray(1, 'x') << qint64(10) << false;
+    QTest::newRow("stored, wrong nlen")
+        << stored("abc", true, true) + QByteArray(4, '\0') << qint64(10) << false;
+    QTest::newRow("stored blocks") << stored(noise.left(100), false) + stored({}, false) +
+                                          stored(noise.mid(100, 7), true)
+                                   << qint64(200) << false;
+    QTest::newRow("stored, data past input") << stored("abcdef", true).left(9) << qint64(10) << false;
+    FixedBlock b;
+    b.literal('x');
+    b.longMatch(70000, 1, true);
+    for (int i = 0; i < 40; ++i)
+        b.match(10, 17);
+    QTest::newRow("deflate64") << b.stream() << qint64(b.expected().size()) << true;
+}
+
+void TestInflate::partsReadAsJoined() {
+    QFETCH(QByteArray, stream);
+    QFETCH(qint64, expected);
+    QFETCH(bool, deflate64);
+    const Result joined = run(stream, expected, deflate64);
+    QRandomGenerator rng(31);
+    const QList<QList<int>> cuts = {{1}, {0, 7}, {63}, {64}, {65, 0, 1, 130}, {4096, 3}, {-1}};
+    for (const QList<int>& sizes : cuts) {
+        QList<QByteArrayView> parts;
+        for (qsizetype at = 0, k = 0; at < stream.size(); ++k) {
+            const int want = sizes[k % sizes.size()];
+            const qsizetype size =
+                std::min(stream.size() - at, qsizetype(want < 0 ? rng.bounded(200) : want));
+            parts.append(QByteArrayView(stream).sliced(at, size));
+            at += size;
+        }
+        parts.append(QByteArrayView());
+        Inflater inf;
+        QByteArray out;
+        const int rc = inf.Inflate(std::span<const QByteArrayView>(parts), out, expected, deflate64);
+        QCOMPARE(rc, joined.rc);
+        QCOMPARE(inf.treeFailed(), joined.tree);
+        QVERIFY(out == joined.out);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInflate)

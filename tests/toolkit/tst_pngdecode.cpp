@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <tuple>
+
 #include <png.h>
 
 using namespace pngtest;
@@ -141,6 +143,43 @@ QByteArray writeWithLibpng(int w, int h, int colorType, int depth, bool interlac
     return out;
 }
 
+// A PNG file whose zlib stream of `filteredRows` is cut into IDAT chunks of the given sizes in turn (a
+// negative size: random, 0 to 299 bytes).
+QByteArray pngInChunks(const QByteArray& header, const QByteArray& filteredRows, int level,
+                       const QList<int>& sizes) {
+    const QByteArray z = zlibCompress(filteredRows, level);
+    QRandomGenerator rng(5);
+    QByteArray file = signature() + header;
+    for (qsizetype at = 0, k = 0; at < z.size(); ++k) {
+        const int want = sizes[k % sizes.size()];
+        const qsizetype size = std::min(z.size() - at, qsizetype(want < 0 ? rng.bounded(300) : want));
+        file += chunk("IDAT", z.mid(at, size));
+        at += size;
+    }
+    return file + chunk("IEND", {});
+}
+
+// Where each filtered row starts (its filter byte), of every Adam7 pass in turn when interlaced.
+QList<qsizetype> rowStarts(const PngHeader& h) {
+    QList<qsizetype> starts;
+    const int bpp = pngpixels::BitsPerPixel(h);
+    if (h.interlacing == 0) {
+        for (int y = 0; y < h.height; ++y)
+            starts.append(y * pngpixels::RowBytes(h));
+        return starts;
+    }
+    const int passes[7][4] = {{0, 8, 0, 8}, {0, 8, 4, 8}, {4, 8, 0, 4}, {0, 4, 2, 4},
+                              {2, 4, 0, 2}, {0, 2, 1, 2}, {1, 2, 0, 1}};
+    qsizetype at = 0;
+    for (const auto& p : passes) {
+        const int columns = h.width > p[2] ? (h.width - p[2] + p[3] - 1) / p[3] : 0;
+        const int rows = h.height > p[0] ? (h.height - p[0] + p[1] - 1) / p[1] : 0;
+        for (int j = 0; columns > 0 && j < rows; ++j, at += (qint64(columns) * bpp + 7) / 8 + 1)
+            starts.append(at);
+    }
+    return starts;
+}
+
 QByteArray frameFile() {
     return readFile(QStringLiteral(VARNELO_TEST_DATA "/png/frame21x41.png"));
 }
@@ -173,6 +212,8 @@ private Q_SLOTS:
     void interlaceSizes();
     void layouts();
     void transparency();
+    void imageDataInManyChunks_data();
+    void imageDataInManyChunks();
 };
 
 void TestPngDecode::fixturesMatchLibpng_data() {
@@ -232,7 +273,7 @@ void TestPngDecode::frameImage() {
     QCOMPARE(pngpixels::RowBytes(d.reader.header), 85);
     QByteArray inflated;
     Inflater inf;
-    QCOMPARE(inf.Inflate(QByteArrayView(d.reader.idatBytes).sliced(2), inflated,
+    QCOMPARE(inf.Inflate(QByteArrayView(d.reader.idatBytes()).sliced(2), inflated,
                          PngReader::expectedSize(d.reader.header)),
              0);
     QCOMPARE(inflated.size(), 3485);
@@ -279,7 +320,7 @@ void TestPngDecode::chunkErrors() {
     const bool ok = r.readChunks(file);
     QCOMPARE(ok, error == 0);
     QCOMPARE(r.errorNumber, error);
-    QCOMPARE(!r.idatBytes.isEmpty(), idatRead);
+    QCOMPARE(!r.idatBytes().isEmpty(), idatRead);
 }
 
 void TestPngDecode::errorNumberStays() {
@@ -298,7 +339,7 @@ void TestPngDecode::zeroLengthIdat() {
     const QByteArray file = signature() + ihdr(2, 1, 8, 0) + chunk("IDAT", z.left(3)) + chunk("IDAT", {}) +
                             chunk("IDAT", z.mid(3)) + chunk("IEND", {});
     Decoded d = decode(file);
-    QCOMPARE(d.reader.idatBytes, z);
+    QCOMPARE(d.reader.idatBytes(), z);
     QCOMPARE(d.px.format, PixelFormat::Index8);
     QCOMPARE(d.px.data.left(2), QByteArray("\x10\x20"));
 }
@@ -426,7 +467,7 @@ void TestPngDecode::hostileHeaders() {
     QVERIFY(r.readChunks(file));
     QCOMPARE(r.errorNumber, 0);
     // An image the decoder refuses never has its data joined.
-    QCOMPARE(r.idatBytes.isEmpty(), !drawn);
+    QCOMPARE(r.idatBytes().isEmpty(), !drawn);
     const PngPixels px = r.DecodeImage(true, true);
     QCOMPARE(px.format != PixelFormat::None, drawn);
     if (drawn) QVERIFY(px.data.size() >= px.stride * px.height);
@@ -613,6 +654,43 @@ void TestPngDecode::transparency() {
     QCOMPARE(int(rgba[3]), 0);
     QCOMPARE(int(rgba[7]), 255);
     QCOMPARE(int(rgba[4]), 0x12);
+}
+
+// Image data read where it lies in its chunks: RGBA and RGB pixels of random filtered rows, every filter
+// type, stored (random bytes) or compressed (bytes of 0 to 15), the zlib stream cut into chunks of one byte,
+// empty chunks between, and sizes around the inflater's seam buffer; against libpng.
+void TestPngDecode::imageDataInManyChunks_data() {
+    QTest::addColumn<QByteArray>("file");
+    QRandomGenerator rng(33);
+    const QList<int> cuts[] = {{1}, {0, 5}, {63, 64, 65}, {-1}, {8192}};
+    const char* cutNames[] = {"1-byte chunks", "empty and 5-byte chunks", "63-65-byte chunks",
+                              "random chunks", "8 KiB chunks"};
+    for (const auto& [colorType, depth, interlace] :
+         {std::tuple{6, 8, 0}, std::tuple{6, 16, 0}, std::tuple{2, 8, 0}, std::tuple{6, 8, 1}}) {
+        const int w = 67, h = 23;
+        const PngHeader hd{w, h, depth, colorType, 0, 0, interlace};
+        for (int filter = 0; filter <= 5; ++filter) {
+            for (const int level : {0, 6}) {
+                // Filter 5: each row's type in turn, 0 to 4.
+                QByteArray rows(pngpixels::filteredSize(hd), '\0');
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    rows[i] = char(rng.bounded(level == 0 ? 256 : 16));
+                const QList<qsizetype> starts = rowStarts(hd);
+                for (qsizetype y = 0; y < starts.size(); ++y)
+                    rows[starts[y]] = char(filter < 5 ? filter : y % 5);
+                for (int c = 0; c < 5; ++c)
+                    QTest::addRow("ct%d d%d%s filter %d level %d, %s", colorType, depth,
+                                  interlace ? " i" : "", filter, level, cutNames[c])
+                        << pngInChunks(ihdr(w, h, depth, colorType, interlace), rows, level, cuts[c]);
+            }
+        }
+    }
+}
+
+void TestPngDecode::imageDataInManyChunks() {
+    QFETCH(QByteArray, file);
+    const QString diff = compareWithLibpng(file);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 QTEST_GUILESS_MAIN(TestPngDecode)
