@@ -148,6 +148,21 @@ private:
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 };
 
+// The cutter's lines and items against split()'s; also past the last line and item.
+void compareItemsWithSplit(const QString& text) {
+    const QList<QStringList> lines = feedenc::split(text);
+    const feedenc::Items items(text);
+    QCOMPARE(items.lineCount(), lines.size());
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        QCOMPARE(items.itemCount(l), lines[l].size());
+        for (qsizetype i = 0; i < lines[l].size(); ++i)
+            QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
+        QVERIFY(!items.item(l, lines[l].size()));
+    }
+    QVERIFY(!items.item(lines.size(), 0));
+    QVERIFY(!items.item(-1, 0));
+}
+
 } // namespace
 
 class TstFeedEncoding : public QObject {
@@ -243,32 +258,15 @@ private Q_SLOTS:
     }
     void itemsAgreeWithSplit() {
         QFETCH(QString, text);
-        const QList<QStringList> lines = feedenc::split(text);
-        const feedenc::Items items(text);
-        QCOMPARE(items.lineCount(), lines.size());
-        for (qsizetype l = 0; l < lines.size(); ++l) {
-            QCOMPARE(items.itemCount(l), lines[l].size());
-            for (qsizetype i = 0; i < lines[l].size(); ++i)
-                QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
-            QVERIFY(!items.item(l, lines[l].size()));
-        }
-        QVERIFY(!items.item(lines.size(), 0));
-        QVERIFY(!items.item(-1, 0));
+        compareItemsWithSplit(text);
     }
 
     // The cutter cuts generated texts as split() does.
     void itemsAgreeWithSplitOnGeneratedTexts() {
         Sweep sweep;
         for (const qsizetype n : sweep.lengths()) {
-            const QString text = sweep.text(n);
-            const QList<QStringList> lines = feedenc::split(text);
-            const feedenc::Items items(text);
-            QCOMPARE(items.lineCount(), lines.size());
-            for (qsizetype l = 0; l < lines.size(); ++l) {
-                QCOMPARE(items.itemCount(l), lines[l].size());
-                for (qsizetype i = 0; i < lines[l].size(); ++i)
-                    QCOMPARE(items.item(l, i)->toString(), lines[l][i]);
-            }
+            compareItemsWithSplit(sweep.text(n));
+            if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("length %1").arg(n)));
         }
     }
 
