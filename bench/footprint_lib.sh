@@ -64,10 +64,12 @@ mem_table() {
     printf "  KiB; ratio ours / floor (lower is better)   floor   | at rest          | %s\n", what
     for (i = 1; i <= 4; i++) {
       goal = i == 1 ? "  (goals: at rest at most 1.4x floor; after at most +10% against at rest)" : ""
-      printf "  %-41s %7d | %7d (%.2fx) | %7d (%.2fx, %+.1f%% against at rest)%s\n", name[i], F[i],
-             R[i], R[i] / F[i], A[i], A[i] / F[i], 100 * (A[i] - R[i]) / R[i], goal
+      printf "  %-41s %7d | %7d (%s) | %7d (%s, %s against at rest)%s\n", name[i], F[i],
+             R[i], ratio(R[i], F[i]), A[i], ratio(A[i], F[i]), change(A[i], R[i]), goal
     }
-  }'
+  }
+  function ratio(a, b) { return b > 0 ? sprintf("%.2fx", a / b) : "-" }
+  function change(a, b) { return b > 0 ? sprintf("%+.1f%%", 100 * (a - b) / b) : "-" }'
 }
 
 # Every process below $1 (children, grandchildren, ...) whose name starts with $2.
