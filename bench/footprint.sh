@@ -6,16 +6,20 @@
 # with -DVARNELO_BENCH=ON); IDLE_SECONDS (default 60) is the idle window.
 #
 # Prints, in one run, each figure for both programs and as Varnelo / bare
-# window (lower is better for every ratio):
+# window or the floor window (lower is better for every ratio):
 #   - splash mapped: ms from exec to the first window mapped (median of 3);
-#   - resident memory: VmRSS and Pss (/proc/<pid>/status, smaps_rollup);
+#   - memory: Private_Dirty, Private_Clean and Pss (/proc/<pid>/smaps_rollup)
+#     beside VmRSS, for Varnelo and for the floor window (bare_window --text
+#     --curl: the bar's Chinese caption shown and libcurl started), measured
+#     beside the bare window before Varnelo starts, as ratios Varnelo / floor;
 #   - idle CPU: on-CPU time from /proc/<pid>/schedstat (nanoseconds, so a
 #     0.1% load is measurable), sampled every 0.25 s over IDLE_SECONDS.
 #     "averaged" is the whole window, feed polling included; "between ticks"
 #     is the mean of the quietest 80% of the slices, which leaves out the
 #     slices that hold a feed fetch (one in twenty at a 5 s cadence);
 #   - after the market window was opened (double-click on the bar) and closed
-#     (Alt+F4 through the window manager): memory again, and the helper
+#     (Alt+F4 through the window manager), ten seconds later: memory again,
+#     against the floor and against at rest, and the helper
 #     processes (the browser program, QtWebEngineProcess) still running under Varnelo.
 # The data server runs in its demo mode when it has one (prices moving).
 # Wall-clock figures (splash) are noisy on a loaded machine; the CPU figures
@@ -43,13 +47,14 @@ done
 bare_ms=$(printf '%s\n' "${bare_first[@]}" | median)
 first_ms=$(printf '%s\n' "${app_first[@]}" | median)
 
-least_rss=$(least_rss_kb)
-
-# Both programs side by side, sampled over the same slices.
-
+# Both programs side by side, sampled over the same slices; the floor window
+# beside the bare window before Varnelo starts.
 "$build/bench/bare_window" & bare=$!
+pids+=($bare)
+t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
+least_mem=$(least_mem_kb)
 "$folder/Varnelo" & app=$!
-pids+=($bare $app)
+pids+=($app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 5
 slices=$((idle * 4))
@@ -76,30 +81,25 @@ cpu_pct() {
 }
 read -r bare_avg bare_quiet < <(cpu_pct 1)
 read -r app_avg app_quiet < <(cpu_pct 2)
-bare_rss=$(rss_kb $bare); app_rss=$(rss_kb $app)
-bare_pss=$(pss_kb $bare); app_pss=$(pss_kb $app)
+app_mem=$(mem_kb $app)
 
 # Open and close the market window once, then measure again.
 market=not-opened
-if during_rss=$(market_open_close "$app"); then market="open ${during_rss} KiB"; fi
-# What the closed window alone used goes back five seconds after it closed.
+if market_open_close "$app" >/dev/null; then market=opened-and-closed; fi
 sleep 10
-after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
+after_mem=$(mem_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
 kill $bare $app; wait $bare $app 2>/dev/null || true
 
 hz_note="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-awk -v bm="$bare_ms" -v fm="$first_ms" -v br="$bare_rss" -v ar="$app_rss" -v lr="$least_rss" -v bp="$bare_pss" -v ap="$app_pss" \
-    -v ba="$bare_avg" -v bq="$bare_quiet" -v aa="$app_avg" -v aq="$app_quiet" -v s="$idle" \
-    -v mk="$market" -v afr="$after_rss" -v afp="$after_pss" -v left="$left" -v demo="$demo" -v load="$hz_note" 'BEGIN {
-  printf "Varnelo / bare window; lower is better for every ratio (%s; data server demo mode: %s)\n", load, demo
+echo "Varnelo / bare window or floor window; lower is better for every ratio ($hz_note; data server demo mode: $demo)"
+awk -v bm="$bare_ms" -v fm="$first_ms" -v ba="$bare_avg" -v bq="$bare_quiet" -v aa="$app_avg" \
+    -v aq="$app_quiet" -v s="$idle" -v mk="$market" -v left="$left" 'BEGIN {
   printf "splash mapped (median of 3)   bare %d ms | Varnelo %d ms  (%.2fx; goal within 1.5x)\n", bm, fm, fm / bm
-  printf "resident memory VmRSS         bare %d KiB | Varnelo %d KiB  (%.2fx; goal at most 1.3x)\n", br, ar, ar / br
-  printf "  least with text and libcurl   bare window with a Chinese caption and libcurl started %d KiB  (%.2fx bare; Varnelo %.2fx of it)\n", lr, lr / br, ar / lr
-  printf "proportional memory Pss       bare %d KiB | Varnelo %d KiB  (%.2fx)\n", bp, ap, ap / bp
   printf "idle CPU averaged over %d s   bare %.3f%% | Varnelo %.3f%% of one core  (goal under 0.5%%)\n", s, ba, aa
   printf "idle CPU between feed ticks   bare %.3f%% | Varnelo %.3f%% of one core  (goal under 0.2%%)\n", bq, aq
   printf "market window                 %s\n", mk
-  printf "after open+close              Varnelo VmRSS %d KiB (%.2fx bare, %+.1f%% against before; goal within 10%%) | Pss %d KiB\n", afr, afr / br, 100 * (afr - ar) / ar, afp
   printf "helper processes left         %d (browser program and QtWebEngineProcess) under Varnelo (goal 0)\n", left
+  printf "memory, the bar, tray and feed at rest, and ten seconds after the market window closed:\n"
 }'
+mem_table "$least_mem" "$app_mem" "$after_mem" "after the market window"

@@ -10,8 +10,8 @@
 #      mode: prices moving) every 5 s;
 #   2. all nineteen extra bars are shown the way a user shows them: the bar's
 #      menu, "系统设置", the bars page, each box ticked, OK;
-#   3. resident memory and idle CPU, with a bare window and a bare window
-#      woken by an empty 50 ms timer (the bar's docking cadence) beside it;
+#   3. memory and idle CPU, with a bare window and a bare window woken by an
+#      empty 50 ms timer (the bar's docking cadence) beside it;
 #   4. every window opened through its own entry and closed with Alt+F4:
 #      market window (double click on the bar), quote detail with its browser
 #      (double click on an instrument bar), daily information (the bar's
@@ -20,8 +20,12 @@
 #      (the bar's menu);
 #   5. the same figures again, and the helper processes (the browser program, QtWebEngineProcess)
 #      still running under Varnelo.
-# Every figure is printed for the bare window and Varnelo, and memory as the
-# ratio Varnelo / bare window (lower is better). CPU is on-CPU time of all threads
+# Idle CPU is printed for the bare windows and Varnelo. Memory is Private_Dirty,
+# Private_Clean and Pss (/proc/<pid>/smaps_rollup) beside VmRSS, for Varnelo and
+# for the floor window (bare_window --text --curl: the bar's Chinese caption
+# shown and libcurl started; measured beside the two bare windows before Varnelo
+# starts), as ratios Varnelo / floor (lower is better); after the windows also
+# against at rest. CPU is on-CPU time of all threads
 # from /proc/<pid>/task/*/schedstat (nanoseconds), in slices of 0.25 s;
 # "between feed ticks" is the mean of the quietest 80% of the slices.
 set -euo pipefail
@@ -46,10 +50,10 @@ oncpu() {
 sample_cpu() {
   local i b0 b1 a0 f0 f1 a1 t0 t1 slices=$((idle * 4))
   : > "$work/slices"
-  b0=$(oncpu $bare); f0=$(oncpu $floor); a0=$(oncpu $app); t0=${EPOCHREALTIME/./}
+  b0=$(oncpu $bare); f0=$(oncpu $ticker); a0=$(oncpu $app); t0=${EPOCHREALTIME/./}
   for i in $(seq $slices); do
     sleep 0.25
-    b1=$(oncpu $bare); f1=$(oncpu $floor); a1=$(oncpu $app); t1=${EPOCHREALTIME/./}
+    b1=$(oncpu $bare); f1=$(oncpu $ticker); a1=$(oncpu $app); t1=${EPOCHREALTIME/./}
     echo "$((b1 - b0)) $((f1 - f0)) $((a1 - a0)) $(((t1 - t0) * 1000))" >> "$work/slices"
     b0=$b1; f0=$f1; a0=$a1; t0=$t1
   done
@@ -113,13 +117,16 @@ open_close() {
   sleep 1
 }
 
-least_rss=$(least_rss_kb)
-
-# The three programs.
+# The three programs; the floor window beside the two bare windows before Varnelo starts.
 "$build/bench/bare_window" & bare=$!
-"$build/bench/bare_window" --timer 50 & floor=$!
+"$build/bench/bare_window" --timer 50 & ticker=$!
+pids+=($bare $ticker)
+for p in $bare $ticker; do
+  until xdotool search --onlyvisible --pid $p >/dev/null 2>&1; do sleep 0.05; done
+done
+least_mem=$(least_mem_kb)
 "$folder/Varnelo" & app=$!
-pids+=($bare $floor $app)
+pids+=($app)
 t=$(now_ms); wait_mapped "$t" Varnelo >/dev/null
 sleep 8
 
@@ -148,8 +155,7 @@ sleep 5
 
 log "idle window 1 (${idle} s)"
 read -r b_avg b_q f_avg f_q a_avg a_q < <(sample_cpu)
-bare_rss=$(rss_kb $bare); floor_rss=$(rss_kb $floor)
-before_rss=$(rss_kb $app); before_pss=$(pss_kb $app)
+rest_mem=$(mem_kb $app)
 
 # Every window once, through its own entry.
 settle=6
@@ -180,24 +186,22 @@ sleep 10
 
 log "idle window 2 (${idle} s)"
 read -r b2_avg b2_q f2_avg f2_q a2_avg a2_q < <(sample_cpu)
-after_rss=$(rss_kb $app); after_pss=$(pss_kb $app)
+after_mem=$(mem_kb $app)
 left=$(( $(helpers $app QtWebEngine) + $(helpers $app varnelo-browser) ))
-kill $bare $floor $app; wait $bare $floor $app 2>/dev/null || true
+kill $bare $ticker $app; wait $bare $ticker $app 2>/dev/null || true
 
 load="load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-echo "Varnelo / bare window; lower is better for every ratio ($load; demo feed: $demo)"
+echo "Varnelo / bare window or floor window; lower is better for every ratio ($load; demo feed: $demo)"
 echo "extra bars shown: $shown of 19; windows opened and closed: ${#opened[@]} (${opened[*]})"
-awk -v br=$bare_rss -v fr=$floor_rss -v lr=$least_rss -v ar=$before_rss -v ap=$before_pss -v afr=$after_rss -v afp=$after_pss \
-    -v ba=$b_avg -v bq=$b_q -v fa=$f_avg -v fq=$f_q -v aa=$a_avg -v aq=$a_q \
+awk -v ba=$b_avg -v bq=$b_q -v fa=$f_avg -v fq=$f_q -v aa=$a_avg -v aq=$a_q \
     -v ba2=$b2_avg -v bq2=$b2_q -v fa2=$f2_avg -v fq2=$f2_q -v aa2=$a2_avg -v aq2=$a2_q -v s=$idle -v left=$left 'BEGIN {
   printf "bar, tray, feed and the 19 bars:\n"
-  printf "  resident memory VmRSS        bare %d KiB | Varnelo %d KiB  (%.2fx; goal at most 1.3x) | Pss %d KiB\n", br, ar, ar / br, ap
-  printf "  least with text and libcurl  bare window with a Chinese caption and libcurl started %d KiB  (%.2fx bare; Varnelo %.2fx of it)\n", lr, lr / br, ar / lr
   printf "  idle CPU averaged over %d s  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%  (goal under 0.5%%)\n", s, ba, fa, aa
   printf "  idle CPU between feed ticks  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%  (goal under 0.2%%)\n", bq, fq, aq
   printf "after every window was opened and closed once:\n"
-  printf "  resident memory VmRSS        Varnelo %d KiB  (%.2fx bare; %+.1f%% against before; goal within 10%%) | Pss %d KiB\n", afr, afr / br, 100 * (afr - ar) / ar, afp
   printf "  idle CPU averaged over %d s  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%\n", s, ba2, fa2, aa2
   printf "  idle CPU between feed ticks  bare %.3f%% | bare+50 ms timer %.3f%% | Varnelo %.3f%%\n", bq2, fq2, aq2
   printf "  helper processes left        %d (browser program and QtWebEngineProcess) under Varnelo (goal 0)\n", left
 }'
+echo "memory, the bar, tray, feed and the 19 bars at rest, and after every window was opened and closed once:"
+mem_table "$least_mem" "$rest_mem" "$after_mem" "after every window"

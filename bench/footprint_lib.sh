@@ -30,20 +30,48 @@ wait_mapped() {
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-# VmRSS of the least a window holds that draws the bar's Chinese text and
-# fetches over libcurl, run alone and ended before the programs measured start:
-# pages it mapped beside the program would be shared, and the program could not
-# hand them back.
-least_rss_kb() {
-  local least t rss
-  "$build/bench/bare_window" --text --curl & least=$!
-  t=$(now_ms); wait_mapped "$t" BareWindow >/dev/null
-  sleep 5
-  rss=$(rss_kb $least)
-  kill $least; wait $least 2>/dev/null || true
-  echo "$rss"
+# "Private_Dirty Private_Clean Pss VmRSS" of process $1, in KiB. The first two are what only this
+# process holds (written pages: heap, stacks, relocated data; pages of files no other process has
+# in memory); Pss adds its share of the pages it maps with others; VmRSS counts every page in memory
+# in full, also file pages that stay in the page cache whatever the program does.
+mem_kb() {
+  local m
+  m=$(awk '/^Private_Dirty:/ {d = $2} /^Private_Clean:/ {c = $2} /^Pss:/ {p = $2}
+           END {print d, c, p}' "/proc/$1/smaps_rollup")
+  echo "$m $(rss_kb "$1")"
 }
-pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+# mem_kb of the least a window holds that draws the bar's Chinese text and fetches over libcurl
+# (bare_window --text --curl), five seconds after its window mapped. Run it beside the same
+# programs the measured program will have beside it, and end it before that program starts: the
+# pages two processes map are no longer private to either, and Pss splits them.
+least_mem_kb() {
+  local least t m
+  "$build/bench/bare_window" --text --curl & least=$!
+  until xdotool search --onlyvisible --pid $least >/dev/null 2>&1; do sleep 0.05; done
+  sleep 5
+  m=$(mem_kb $least)
+  kill $least; wait $least 2>/dev/null || true
+  echo "$m"
+}
+# Prints the memory figures, one line each: $1 the floor window's, $2 the program's at rest, $3
+# the program's after the windows (each "Private_Dirty Private_Clean Pss VmRSS", as mem_kb prints
+# them), as KiB and as ratios ours / floor (lower is better), the last also against at rest. $4
+# names the windows.
+mem_table() {
+  awk -v f="$1" -v r="$2" -v a="$3" -v what="$4" 'BEGIN {
+    split(f, F, " "); split(r, R, " "); split(a, A, " ")
+    split("Private_Dirty Private_Clean Pss VmRSS", name, " ")
+    printf "  KiB; ratio ours / floor (lower is better)   floor   | at rest          | %s\n", what
+    for (i = 1; i <= 4; i++) {
+      goal = i == 1 ? "  (goals: at rest at most 1.4x floor; after at most +10% against at rest)" : ""
+      printf "  %-41s %7d | %7d (%s) | %7d (%s, %s against at rest)%s\n", name[i], F[i],
+             R[i], ratio(R[i], F[i]), A[i], ratio(A[i], F[i]), change(A[i], R[i]), goal
+    }
+  }
+  function ratio(a, b) { return b > 0 ? sprintf("%.2fx", a / b) : "-" }
+  function change(a, b) { return b > 0 ? sprintf("%+.1f%%", 100 * (a - b) / b) : "-" }'
+}
+
 # Every process below $1 (children, grandchildren, ...) whose name starts with $2.
 helpers() {
   local root=$1 name=$2 n=0 p
@@ -58,6 +86,9 @@ folder=$work/program
 mkdir -p "$folder"
 # The program folder as the run command makes it: with the alarm database and sound.
 cp "$build/Varnelo" "$build/varnelo-browser" "$build"/libvarnelo_*.so "$build/Dazuvodi.mdb" "$build/clock.wav" "$folder/"
+# Written to disk before the program starts: pages of a file not yet written back count as the
+# private dirty memory of the process that maps them, until the system writes them (about 30 s).
+sync "$folder"/*
 printf '[Hosts]\r\nDataHost=127.0.0.1:%s\r\nWebHost=127.0.0.1:%s\r\nInfoHost=127.0.0.1:%s\r\n' \
   "$port" "$port" "$port" > "$folder/hosts.ini"
 # The bar away from the screen edges, where it would dock and hide.

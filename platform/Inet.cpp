@@ -81,17 +81,25 @@ struct Inet::Impl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     explicit Impl(Inet* owner) : q(owner) {
-        initCurlOnce();
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, q, &Inet::onTimer);
-        multi = curl_multi_init();
-        easy = curl_easy_init();
-        if (multi) {
+    }
+
+    // The transfer handles, made by the first fetch: many controls never fetch (a window loaded
+    // hidden, a second transfer kept for a case that does not come), and libcurl's handles with
+    // their buffers and connection cache are some tens of KiB each. False when libcurl gave none.
+    bool open() {
+        if (!multi) {
+            initCurlOnce();
+            multi = curl_multi_init();
+            if (!multi) return false;
             curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::socketCallback);
             curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
             curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::timerCallback);
             curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
         }
+        if (!easy) easy = curl_easy_init();
+        return easy != nullptr;
     }
 
     ~Impl() {
@@ -271,7 +279,7 @@ QByteArray Inet::OpenURLBytes(const QString& url) {
     }
     m_lastStatus = 0;
     setError(0, {});
-    if (!d->multi || !d->easy) {
+    if (!d->open()) {
         setError(ErrOpenFailed, QStringLiteral("Unable to open"));
         return {};
     }

@@ -56,10 +56,9 @@ void Form::setVisible(bool visible) {
     if (!was || visible || !isWindow()) return;
     // A window that went away drew its last for now. Its drawing and pictures go (the next show
     // draws the whole window again into a store of the window's size, decoding its pictures
-    // again), and so do the pages of code and fonts only it needed.
+    // again).
     if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
     m_pictures.clear();
-    pages::trimSoon();
 }
 
 const QImage& Form::picture(const QString& path) {

@@ -21,8 +21,7 @@ public:
     virtual void formQueryUnload(bool& cancel) {}
     virtual void formUnload(bool& cancel) {}
 
-    // A window that hides gives back its drawing and its pictures at once and, a few seconds later,
-    // the pages of code and fonts only it needed.
+    // A window that hides gives back its drawing and its pictures.
     void setVisible(bool visible) override;
 
 protected:
