@@ -1,6 +1,6 @@
 #include "runtime/Windows.h"
 
-#include "platform/ResidentPages.h"
+#include "platform/HeapTrim.h"
 #include "runtime/Twips.h"
 
 #include <QBackingStore>
@@ -82,7 +82,7 @@ bool unloadForm(Form* form) {
         // no other widget has: they would stay until the cache is full. The windows still open draw
         // theirs again.
         QPixmapCache::clear();
-        pages::trimHeapSoon();
+        heap::trimSoon();
     });
     form->deleteLater();
     return true;

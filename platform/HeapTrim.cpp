@@ -1,4 +1,4 @@
-#include "platform/ResidentPages.h"
+#include "platform/HeapTrim.h"
 
 #include <QTimer>
 
@@ -6,9 +6,9 @@
 #include <malloc.h>
 #endif
 
-namespace pages {
+namespace heap {
 
-void trimHeapSoon() {
+void trimSoon() {
 #ifdef __GLIBC__
     static bool pending = false;
     if (pending) return;
@@ -20,4 +20,4 @@ void trimHeapSoon() {
 #endif
 }
 
-} // namespace pages
+} // namespace heap
